@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The 2D drawing widget: shows a rectangle of the real plane (the world window) on its pixels, draws into an
+// off-screen pixmap through one painter, and serves the interaction layers attached to it.
+#ifndef ZARN_IO_QT_WIDGET_H
+#define ZARN_IO_QT_WIDGET_H
+
+#include <ZARN/IO/zarn_qt3_export.h>
+
+#include <ZARN/Bbox_2.h>
+#include <ZARN/Color.h>
+#include <ZARN/Object.h>
+#include <ZARN/Point_style.h>
+
+#include <QBrush>
+#include <QColor>
+#include <QList>
+#include <QPainter>
+#include <QWidget>
+
+#include <memory>
+
+class QPixmap;
+class QPrinter;
+class QTransform;
+
+namespace ZARN {
+
+class Qt_widget_layer;
+class Qt_widget_standard_toolbar;
+
+/// The painter's raster operation: CompositionMode_SourceOver copies, RasterOp_SourceXorDestination
+/// draws so that drawing the same thing twice gives the original pixels back.
+using RasterOp = QPainter::CompositionMode;
+
+/*!
+  Pixel coordinates are the widget's own, in logical pixels: column 0 is the left edge and shows \c xmin,
+  row 0 is the top edge and shows \c ymax. World y grows upwards.
+
+  The scales are computed at the first show, not before: until then set_center() and zoom() leave the
+  window alone and the conversions are meaningless. The window must satisfy xmin < xmax and ymin < ymax;
+  a degenerate or non-finite window gives infinite or NaN scales, and the pixel conversions then saturate
+  to the int range (NaN gives 0) instead of being undefined.
+
+  The widget never deletes a layer. A layer that is destroyed while it stands in one of the lists is taken
+  out of them, so no event or redraw reaches it afterwards.
+*/
+class ZARN_QT3_EXPORT Qt_widget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Qt_widget(QWidget* parent = nullptr, const char* name = nullptr);
+    ~Qt_widget() override;
+
+    /// Shows x_min .. x_max by y_min .. y_max: exactly, each axis with its own scale, when \a const_ranges
+    /// is true; otherwise with one scale for both axes, widened to fill the widget.
+    void set_window(double x_min, double x_max, double y_min, double y_max, bool const_ranges = false);
+    /// Multiplies both scales by \a ratio (above 1 magnifies) about the centre of the window.
+    void zoom(double ratio);
+    /// Multiplies both scales by \a ratio and puts the world point (\a xc, \a yc) at the centre.
+    void zoom(double ratio, double xc, double yc);
+    /// Pans by a distance in world units.
+    void move_center(double distx, double disty);
+    /// Puts the world point (\a x, \a y) at the centre at the present scales.
+    void set_center(double x, double y);
+    /// Sets the scale (pixels per world unit) alone; the window follows at the next set_center() or zoom().
+    void set_x_scale(double s) { xscal = s; }
+    void set_y_scale(double s) { yscal = s; }
+
+    double x_min() const { return xmin; }
+    double x_max() const { return xmax; }
+    double y_min() const { return ymin; }
+    double y_max() const { return ymax; }
+    /// Pixels per world unit along x.
+    double x_scal() const { return xscal; }
+    /// Pixels per world unit along y.
+    double y_scal() const { return yscal; }
+
+    /// The present size: the widget prefers whatever size it has.
+    QSize sizeHint() const override;
+
+    /// World x of pixel column \a x; below one pixel per unit a whole number of units from xmin.
+    double x_real(int x) const;
+    /// World y of pixel row \a y; below one pixel per unit a whole number of units from ymax.
+    double y_real(int y) const;
+    template <class FT>
+    void x_real(int x, FT& result) const { result = static_cast<FT>(x_real(x)); }
+    template <class FT>
+    void y_real(int y, FT& result) const { result = static_cast<FT>(y_real(y)); }
+    /// A distance of \a d pixels in world units along x.
+    double x_real_dist(double d) const;
+    double y_real_dist(double d) const;
+    /// Pixel column of world x, truncated toward zero.
+    int x_pixel(double x) const;
+    /// Pixel row of world y, truncated toward zero.
+    int y_pixel(double y) const;
+    /// A world distance along x in pixels, truncated toward zero.
+    int x_pixel_dist(double d) const;
+    /// A world distance along y in pixels, truncated toward zero and not negated.
+    int y_pixel_dist(double d) const;
+
+    /// The painter all drawing goes through: open on the pixmap, or on the page while a print runs.
+    QPainter& get_painter() { return print_painter ? *print_painter : *painter; }
+    /// The off-screen picture; its device pixel ratio is the widget's.
+    QPixmap& get_pixmap() { return *pixmap; }
+    /// The identity matrix given to the painter at construction; changes reach the painter only when the
+    /// caller sets the matrix on it again.
+    QTransform& get_matrix() { return *matrix; }
+
+    /// Defers screen refreshes until the matching unlock(); locks nest.
+    void lock() { ++Locked; }
+    /// Releases one lock (never below 0) and refreshes the screen if none is left.
+    void unlock();
+    /// Copies the pixmap to the screen now, unless a lock is held.
+    void do_paint();
+    /// Fills the pixmap with the background colour; the screen is not refreshed.
+    void clear();
+
+    QColor color() const;
+    /// Changes the pen's colour only; its width and style stay.
+    void setColor(const QColor& c);
+    void setColor(const Color& c) { setColor(ZARN2Qt_Color(c)); }
+    QColor backgroundColor() const;
+    /// Sets the background and clears the pixmap to it, without redrawing and without a screen refresh.
+    void setBackgroundColor(const QColor& c);
+    void setBackgroundColor(const Color& c) { setBackgroundColor(ZARN2Qt_Color(c)); }
+    QColor fillColor() const;
+    /// Fills closed shapes with \a c from now on.
+    void setFillColor(const QColor& c);
+    void setFillColor(const Color& c) { setFillColor(ZARN2Qt_Color(c)); }
+    bool isFilled() const;
+    /// Switches filling off, or on again with the last fill colour (the brush noFill() put aside first).
+    void setFilled(bool filled);
+    unsigned int lineWidth() const;
+    void setLineWidth(unsigned int w);
+    unsigned int pointSize() const { return _pointSize; }
+    void setPointSize(unsigned int s) { _pointSize = s; }
+    PointStyle pointStyle() const { return _pointStyle; }
+    void setPointStyle(PointStyle s) { _pointStyle = s; }
+    RasterOp rasterOp() const;
+    void setRasterOp(RasterOp op);
+
+    /// Sets the pen colour; alpha is ignored.
+    Qt_widget& operator<<(const Color& c);
+    Qt_widget& operator<<(const PointStyle& s);
+
+    /// Attaches an ordinary (host) layer and activates it. Nothing is redrawn.
+    void attach(Qt_widget_layer* layer);
+    /// Removes the first entry of \a layer from the ordinary layers; the layer stays active and bound.
+    /// A layer that is not attached is ignored.
+    void detach(Qt_widget_layer* layer);
+
+    /// Hands \a obj to the host through new_zarn_object().
+    void new_object(Object obj);
+
+    /// Asks a connected view history to record the present window.
+    void add_to_history() { emit internal_add_to_history(); }
+    /// Asks a connected view history to forget every window.
+    void clear_history() { emit internal_clear_history(); }
+
+signals:
+    void s_mousePressEvent(QMouseEvent* e);
+    void s_mouseReleaseEvent(QMouseEvent* e);
+    void s_mouseMoveEvent(QMouseEvent* e);
+    /// Declared for compatibility; never emitted.
+    void s_paintEvent(QPaintEvent* e);
+    /// Declared for compatibility; never emitted.
+    void s_resizeEvent(QResizeEvent* e);
+    void s_wheelEvent(QWheelEvent* e);
+    void s_mouseDoubleClickEvent(QMouseEvent* e);
+    void s_keyPressEvent(QKeyEvent* e);
+    void s_keyReleaseEvent(QKeyEvent* e);
+    void s_enterEvent(QEvent* e);
+    void s_leaveEvent(QEvent* e);
+    void s_event(QEvent* e);
+
+    /// During a redraw: after the layers, before redraw_on_front().
+    void custom_redraw();
+    /// During a redraw: last, over everything else.
+    void redraw_on_front();
+    /// During a redraw: first, under the layers.
+    void redraw_on_back();
+
+    void new_zarn_object(ZARN::Object obj);
+    /// The effective window was set anew (not emitted for resizes).
+    void rangesChanged();
+
+    void internal_back();
+    void internal_forth();
+    void internal_add_to_history();
+    void internal_clear_history();
+
+public slots:
+    /// Opens the printer dialog and, if confirmed, prints the back signal, the active ordinary layers and
+    /// the custom and front signals at the widget's size in device units. The settings chosen stay in
+    /// force for the next print.
+    void print_to_ps();
+    /// Clears the pixmap and draws everything: redraw_on_back(), the active ordinary then standard
+    /// layers, custom_redraw(), redraw_on_front(); then refreshes the screen unless a lock is held.
+    /// Does nothing while the widget is hidden.
+    virtual void redraw();
+    /// Asks a connected view history to step back; true says the request was passed on.
+    bool back();
+    /// Asks a connected view history to step forward; true says the request was passed on.
+    bool forth();
+
+protected:
+    /// The drawing part of print_to_ps(): prints on \a printer, already set up, without a dialog.
+    void render_to_printer(QPrinter& printer);
+
+    bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    friend class Qt_widget_standard_toolbar;
+
+    /// Attaches a navigation tool: activated and marked as eating events.
+    void attach_standard(Qt_widget_layer* layer);
+    /// Whether at least one standard layer is active.
+    bool is_standard_active() const;
+    /// Whether at least one standard layer is active and eats events.
+    bool does_standard_eat_events() const;
+
+    void set_scales();
+    void resize_pixmap();
+    /// Offers one event to the active layers: the ordinary ones unless a standard layer eats events,
+    /// then the standard ones.
+    template <class Call>
+    void distribute(Call call);
+    void forget_layer(QObject* layer);
+
+    QColor ZARN2Qt_Color(const Color& c) const { return QColor(c.red(), c.green(), c.blue()); }
+    Color Qt2ZARN_color(const QColor& c) const { return Color(c.red(), c.green(), c.blue()); }
+
+    bool set_scales_to_be_done = false;
+    unsigned int Locked = 0;
+    unsigned int _pointSize = 4;
+    PointStyle _pointStyle = DISC;
+    std::unique_ptr<QPixmap> pixmap;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QTransform> matrix;
+    QBrush savedBrush;
+    double xmin, xmax, ymin, ymax;
+    double xmin_old, xmax_old, ymin_old, ymax_old;
+    double xscal = 1, yscal = 1;
+    bool constranges = false;
+    QList<Qt_widget_layer*> qt_layers;
+    QList<Qt_widget_layer*> qt_standard_layers;
+    /// The page's painter while a print runs; the pixmap's painter stays open beside it.
+    QPainter* print_painter = nullptr;
+
+    friend Qt_widget& noFill(Qt_widget& w);
+};
+
+/// Draws \a box as a dotted outline at its pixel position and refreshes the screen unless locked.
+ZARN_QT3_EXPORT Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box);
+/// Puts the painter's brush aside and draws the following shapes unfilled.
+ZARN_QT3_EXPORT Qt_widget& noFill(Qt_widget& w);
+
+} // namespace ZARN
+
+#endif

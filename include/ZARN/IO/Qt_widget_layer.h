@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// Base class of every interaction layer of a Qt_widget: host input modes and overlays, and the
+// navigation tools. While active, a layer receives the widget's events and draws its part of the picture.
+#ifndef ZARN_IO_QT_WIDGET_LAYER_H
+#define ZARN_IO_QT_WIDGET_LAYER_H
+
+#include <ZARN/IO/zarn_qt3_export.h>
+
+#include <QObject>
+
+class QEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+namespace ZARN {
+
+class Qt_widget;
+
+/*!
+  A layer is created inactive and unattached; Qt_widget::attach() binds it to its widget for good and
+  activates it. The handlers below do nothing by default; event() returns true for every event.
+
+  Every real change of state runs the hook first (activating() or deactivating(), which already see the
+  new state) and then emits the signal.
+*/
+class ZARN_QT3_EXPORT Qt_widget_layer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Qt_widget_layer(QObject* parent = nullptr, const char* name = nullptr);
+
+    /// Passes \a e to QObject::event() and returns true whatever it answered.
+    bool event(QEvent* e) override;
+    virtual void mousePressEvent(QMouseEvent* e);
+    virtual void mouseReleaseEvent(QMouseEvent* e);
+    virtual void wheelEvent(QWheelEvent* e);
+    virtual void mouseDoubleClickEvent(QMouseEvent* e);
+    virtual void mouseMoveEvent(QMouseEvent* e);
+    virtual void keyPressEvent(QKeyEvent* e);
+    virtual void keyReleaseEvent(QKeyEvent* e);
+    virtual void enterEvent(QEvent* e);
+    virtual void leaveEvent(QEvent* e);
+
+    bool is_active() const { return active; }
+
+    /// While this is an active standard layer, the widget's ordinary layers receive no events.
+    bool does_eat_events = false;
+
+signals:
+    void activated(Qt_widget_layer* layer);
+    void deactivated(Qt_widget_layer* layer);
+
+public slots:
+    /// Draws the layer's part of the picture through its widget's painter.
+    virtual void draw();
+    /// A toggle button's state: 2 (on) activates, 0 (off) deactivates, anything else is ignored.
+    void stateChanged(int state);
+    void toggle(bool on);
+    /// Returns whether the layer was inactive, that is whether anything changed.
+    bool activate();
+    /// Returns whether the layer was active, that is whether anything changed.
+    bool deactivate();
+
+protected:
+    /// Called just after the layer became active.
+    virtual void activating();
+    /// Called just after the layer became inactive.
+    virtual void deactivating();
+
+private:
+    friend class Qt_widget;
+    /// Binds the layer to \a w and activates it; a layer that was inactive announces activated() twice.
+    void attach(Qt_widget* w);
+
+    bool active = false;
+
+protected:
+    /// The widget the layer is attached to; null until then.
+    Qt_widget* widget = nullptr;
+};
+
+} // namespace ZARN
+
+#endif

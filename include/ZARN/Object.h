@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// A shared, type-erased handle to one geometric value, used to hand newly made objects to a host.
+#ifndef ZARN_OBJECT_H
+#define ZARN_OBJECT_H
+
+#include <typeinfo>
+#include <utility>
+
+namespace ZARN {
+
+/// The holder an Object points to: a plain reference count and the held value's type and address.
+class Ref_counted_virtual
+{
+public:
+    Ref_counted_virtual() = default;
+    Ref_counted_virtual(const Ref_counted_virtual&) = delete;
+    Ref_counted_virtual& operator=(const Ref_counted_virtual&) = delete;
+    virtual ~Ref_counted_virtual() = default;
+
+    /// The held value's type; typeid(void) for an empty holder.
+    virtual const std::type_info& type() const { return typeid(void); }
+    /// The held value's address; null for an empty holder.
+    virtual const void* object_ptr() const { return nullptr; }
+
+    unsigned int count = 1;
+};
+
+/// Copies share the holder; the last handle to go deletes it.
+class Object
+{
+public:
+    /// An empty handle.
+    Object() : ptr(new Ref_counted_virtual) {}
+    Object(const Object& o) : ptr(o.ptr) { ++ptr->count; }
+    Object& operator=(const Object& o)
+    {
+        ++o.ptr->count; // first, so that self-assignment keeps the holder alive
+        release();
+        ptr = o.ptr;
+        return *this;
+    }
+    ~Object() { release(); }
+
+    bool empty() const { return type() == typeid(void); }
+    bool is_empty() const { return empty(); }
+    const std::type_info& type() const { return ptr->type(); }
+
+    /// The holder, for code that inspects its reference count.
+    const Ref_counted_virtual* holder() const { return ptr; }
+
+    template <class T>
+    friend Object make_object(const T& t);
+    template <class T>
+    friend bool assign(T& t, const Object& o);
+
+private:
+    template <class T>
+    class Wrapper : public Ref_counted_virtual
+    {
+    public:
+        explicit Wrapper(const T& t) : value(t) {}
+        const std::type_info& type() const override { return typeid(T); }
+        const void* object_ptr() const override { return &value; }
+        T value;
+    };
+
+    explicit Object(Ref_counted_virtual* holder) : ptr(holder) {}
+    void release()
+    {
+        if (--ptr->count == 0)
+            delete ptr;
+    }
+
+    Ref_counted_virtual* ptr;
+};
+
+/// A handle holding a copy of \a t.
+template <class T>
+Object make_object(const T& t)
+{
+    return Object(new Object::Wrapper<T>(t));
+}
+
+/// Copies the held value into \a t and returns true when \a o holds a T; otherwise leaves \a t alone.
+template <class T>
+bool assign(T& t, const Object& o)
+{
+    if (o.type() != typeid(T))
+        return false;
+    t = static_cast<const Object::Wrapper<T>*>(o.ptr)->value;
+    return true;
+}
+
+} // namespace ZARN
+
+#endif

@@ -1,0 +1,625 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_layer.h>
+
+#include <QEnterEvent>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTransform>
+
+#include <cmath>
+#include <limits>
+
+namespace ZARN {
+
+namespace {
+
+// Truncation toward zero that stays defined for every double: NaN gives 0, values beyond int saturate.
+int to_pixel(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+// Half of trunc(extent) by integer division, as a whole number of world units.
+double whole_half(double extent)
+{
+    return std::trunc(std::trunc(extent) / 2);
+}
+
+// The settings that drawing code relies on and that beginning a painter resets.
+struct Painter_settings
+{
+    explicit Painter_settings(const QPainter& p)
+        : font(p.font()), brush(p.brush()), pen(p.pen()), background(p.background()),
+          transform(p.worldTransform())
+    {
+    }
+    void restore(QPainter& p) const
+    {
+        p.setWorldTransform(transform);
+        p.setFont(font);
+        p.setBrush(brush);
+        p.setPen(pen);
+        p.setBackground(background);
+    }
+    QFont font;
+    QBrush brush;
+    QPen pen;
+    QBrush background;
+    QTransform transform;
+};
+
+// An empty picture the size of \a w in device pixels, carrying its device pixel ratio.
+QPixmap surface_for(const QWidget& w)
+{
+    const qreal ratio = w.devicePixelRatio();
+    QPixmap p(w.size() * ratio);
+    p.setDevicePixelRatio(ratio);
+    return p;
+}
+
+// Indices rather than iterators here and below: a layer may attach another one while it is being served.
+void draw_active(const QList<Qt_widget_layer*>& layers)
+{
+    for (qsizetype i = 0; i < layers.size(); ++i)
+        if (layers[i]->is_active())
+            layers[i]->draw();
+}
+
+} // namespace
+
+Qt_widget::Qt_widget(QWidget* parent, const char* name)
+    : QWidget(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(QStringLiteral("ZARN::Qt_widget"));
+    // Every paint event copies the whole pixmap, so Qt need not erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    xmin = xmin_old = -1;
+    xmax = xmax_old = 1;
+    ymin = ymin_old = -1;
+    ymax = ymax_old = 1;
+    set_scales();
+    emit rangesChanged();
+
+    painter = std::make_unique<QPainter>();
+    printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    pixmap = std::make_unique<QPixmap>(surface_for(*this));
+    matrix = std::make_unique<QTransform>();
+
+    painter->begin(pixmap.get());
+    painter->setWorldTransform(*matrix, false);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    painter->setBackground(QBrush(Qt::white));
+    clear();
+    painter->setPen(QPen(QBrush(Qt::black), 2, Qt::SolidLine));
+    clear();
+}
+
+Qt_widget::~Qt_widget()
+{
+    painter->end();
+}
+
+// ---- World window
+
+void Qt_widget::set_scales()
+{
+    if (!isVisible()) {
+        set_scales_to_be_done = true;
+        return;
+    }
+    set_scales_to_be_done = false;
+
+    const double w = width();
+    const double h = height();
+    if (constranges) {
+        xscal = w / (xmax - xmin);
+        yscal = h / (ymax - ymin);
+        return;
+    }
+    const double sx = w / (xmax - xmin);
+    const double sy = h / (ymax - ymin);
+    const double s = sx <= sy ? sx : sy;
+    xscal = yscal = s;
+
+    const double cx = xmin + (xmax - xmin) * 0.5;
+    const double cy = ymin + (ymax - ymin) * 0.5;
+    const double hx = s < 1 ? whole_half(w / s) : (w / s) * 0.5;
+    const double hy = s < 1 ? whole_half(h / s) : (h / s) * 0.5;
+    xmin = cx - hx;
+    xmax = cx + hx;
+    ymin = cy - hy;
+    ymax = cy + hy;
+}
+
+void Qt_widget::set_window(double x_min, double x_max, double y_min, double y_max, bool const_ranges)
+{
+    xmin = xmin_old = x_min;
+    xmax = xmax_old = x_max;
+    ymin = ymin_old = y_min;
+    ymax = ymax_old = y_max;
+    constranges = const_ranges;
+    set_scales();
+    redraw();
+    emit rangesChanged();
+}
+
+void Qt_widget::set_center(double x, double y)
+{
+    if (set_scales_to_be_done)
+        return;
+    const double w = width();
+    const double h = height();
+    // One test for both axes: the x scale decides whether the half extents are whole units.
+    const bool whole = xscal < 1;
+    const double hx = whole ? whole_half(w / xscal) : (w / xscal) * 0.5;
+    const double hy = whole ? whole_half(h / yscal) : (h / yscal) * 0.5;
+    xmin = xmin_old = x - hx;
+    xmax = xmax_old = x + hx;
+    ymin = ymin_old = y - hy;
+    ymax = ymax_old = y + hy;
+    redraw();
+    emit rangesChanged();
+}
+
+void Qt_widget::zoom(double ratio)
+{
+    zoom(ratio, xmin + (xmax - xmin) * 0.5, ymin + (ymax - ymin) * 0.5);
+}
+
+void Qt_widget::zoom(double ratio, double xc, double yc)
+{
+    xscal *= ratio;
+    yscal *= ratio;
+    set_center(xc, yc);
+}
+
+void Qt_widget::move_center(double distx, double disty)
+{
+    xmin += distx;
+    xmax += distx;
+    xmin_old += distx;
+    xmax_old += distx;
+    ymin += disty;
+    ymax += disty;
+    ymin_old += disty;
+    ymax_old += disty;
+    redraw();
+    emit rangesChanged();
+}
+
+QSize Qt_widget::sizeHint() const
+{
+    return size();
+}
+
+// ---- Conversions
+
+double Qt_widget::x_real(int x) const
+{
+    return xscal < 1 ? xmin + std::trunc(x / xscal) : xmin + x / xscal;
+}
+
+double Qt_widget::y_real(int y) const
+{
+    return yscal < 1 ? ymax - std::trunc(y / yscal) : ymax - y / yscal;
+}
+
+double Qt_widget::x_real_dist(double d) const
+{
+    return d / xscal;
+}
+
+double Qt_widget::y_real_dist(double d) const
+{
+    return d / yscal;
+}
+
+int Qt_widget::x_pixel(double x) const
+{
+    return to_pixel((x - xmin) * xscal);
+}
+
+int Qt_widget::y_pixel(double y) const
+{
+    // Negating after the conversion could overflow at INT_MIN; truncation commutes with negation.
+    return to_pixel(-((y - ymax) * yscal));
+}
+
+int Qt_widget::x_pixel_dist(double d) const
+{
+    return to_pixel(d * xscal);
+}
+
+int Qt_widget::y_pixel_dist(double d) const
+{
+    return to_pixel(d * yscal);
+}
+
+// ---- Drawing surface
+
+void Qt_widget::unlock()
+{
+    if (Locked > 0)
+        --Locked;
+    do_paint();
+}
+
+void Qt_widget::do_paint()
+{
+    if (Locked == 0)
+        repaint();
+}
+
+void Qt_widget::clear()
+{
+    QPainter& p = get_painter();
+    p.fillRect(0, 0, width(), height(), QBrush(p.background().color()));
+}
+
+void Qt_widget::redraw()
+{
+    if (!isVisible())
+        return;
+    clear();
+    lock();
+    emit redraw_on_back();
+    draw_active(qt_layers);
+    draw_active(qt_standard_layers);
+    emit custom_redraw();
+    emit redraw_on_front();
+    unlock();
+}
+
+void Qt_widget::paintEvent(QPaintEvent*)
+{
+    // The pixmap's painter is closed while the pixmap is copied, so that the copy shows a finished
+    // picture, and opened again with the settings that drawing code relies on.
+    const Painter_settings kept(*painter);
+    painter->end();
+    {
+        QPainter screen(this);
+        screen.drawPixmap(0, 0, *pixmap);
+    }
+    painter->begin(pixmap.get());
+    kept.restore(*painter);
+}
+
+void Qt_widget::resize_pixmap()
+{
+    const Painter_settings kept(*painter);
+    painter->end();
+    *pixmap = surface_for(*this);
+    painter->begin(pixmap.get());
+    clear();
+    kept.restore(*painter);
+}
+
+void Qt_widget::resizeEvent(QResizeEvent*)
+{
+    resize_pixmap();
+    xmin = xmin_old;
+    xmax = xmax_old;
+    ymin = ymin_old;
+    ymax = ymax_old;
+    set_scales();
+    redraw();
+}
+
+void Qt_widget::showEvent(QShowEvent* e)
+{
+    if (set_scales_to_be_done)
+        set_scales();
+    QWidget::showEvent(e);
+}
+
+// ---- Drawing state
+
+QColor Qt_widget::color() const
+{
+    return painter->pen().color();
+}
+
+void Qt_widget::setColor(const QColor& c)
+{
+    QPainter& p = get_painter();
+    QPen pen = p.pen();
+    pen.setColor(c);
+    p.setPen(pen);
+}
+
+QColor Qt_widget::backgroundColor() const
+{
+    return painter->background().color();
+}
+
+void Qt_widget::setBackgroundColor(const QColor& c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+    get_painter().setBackground(QBrush(c));
+    clear();
+}
+
+QColor Qt_widget::fillColor() const
+{
+    return painter->brush().color();
+}
+
+void Qt_widget::setFillColor(const QColor& c)
+{
+    get_painter().setBrush(QBrush(c));
+}
+
+bool Qt_widget::isFilled() const
+{
+    return painter->brush().style() != Qt::NoBrush;
+}
+
+void Qt_widget::setFilled(bool filled)
+{
+    QPainter& p = get_painter();
+    if (filled == (p.brush().style() != Qt::NoBrush))
+        return;
+    if (!filled) {
+        QBrush b = p.brush();
+        b.setStyle(Qt::NoBrush); // the colour stays for setFilled(true)
+        p.setBrush(b);
+    } else {
+        p.setBrush(savedBrush.style() != Qt::NoBrush ? savedBrush : QBrush(p.brush().color()));
+    }
+}
+
+unsigned int Qt_widget::lineWidth() const
+{
+    return unsigned(painter->pen().width());
+}
+
+void Qt_widget::setLineWidth(unsigned int w)
+{
+    QPainter& p = get_painter();
+    QPen pen = p.pen();
+    pen.setWidth(int(w));
+    p.setPen(pen);
+}
+
+RasterOp Qt_widget::rasterOp() const
+{
+    return painter->compositionMode();
+}
+
+void Qt_widget::setRasterOp(RasterOp op)
+{
+    get_painter().setCompositionMode(op);
+}
+
+Qt_widget& Qt_widget::operator<<(const Color& c)
+{
+    setColor(c);
+    return *this;
+}
+
+Qt_widget& Qt_widget::operator<<(const PointStyle& s)
+{
+    _pointStyle = s;
+    return *this;
+}
+
+Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
+{
+    const int x1 = w.x_pixel(box.xmin());
+    const int y1 = w.y_pixel(box.ymin());
+    const int x2 = w.x_pixel(box.xmax());
+    const int y2 = w.y_pixel(box.ymax());
+    // A dotted one-pixel outline in the pen's colour, reaching upwards from the lower-left corner.
+    QPainter& p = w.get_painter();
+    const QPen pen = p.pen();
+    const QBrush brush = p.brush();
+    p.setPen(QPen(pen.color(), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(x1, y1, x2 - x1, y2 - y1).normalized());
+    p.setPen(pen);
+    p.setBrush(brush);
+    w.do_paint();
+    return w;
+}
+
+Qt_widget& noFill(Qt_widget& w)
+{
+    QPainter& p = w.get_painter();
+    w.savedBrush = p.brush();
+    p.setBrush(QBrush());
+    return w;
+}
+
+// ---- Layers and events
+
+void Qt_widget::attach(Qt_widget_layer* layer)
+{
+    qt_layers.append(layer);
+    connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
+    layer->attach(this);
+    layer->activate();
+}
+
+void Qt_widget::attach_standard(Qt_widget_layer* layer)
+{
+    qt_standard_layers.append(layer);
+    connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
+    layer->attach(this);
+    layer->activate();
+    layer->does_eat_events = true;
+}
+
+void Qt_widget::detach(Qt_widget_layer* layer)
+{
+    qt_layers.removeOne(layer);
+}
+
+void Qt_widget::forget_layer(QObject* layer)
+{
+    // Called from ~QObject: compare addresses only, the layer's own part is gone already.
+    const auto gone = [layer](Qt_widget_layer* l) { return static_cast<QObject*>(l) == layer; };
+    qt_layers.removeIf(gone);
+    qt_standard_layers.removeIf(gone);
+}
+
+bool Qt_widget::is_standard_active() const
+{
+    for (Qt_widget_layer* l : qt_standard_layers)
+        if (l->is_active())
+            return true;
+    return false;
+}
+
+bool Qt_widget::does_standard_eat_events() const
+{
+    for (Qt_widget_layer* l : qt_standard_layers)
+        if (l->is_active() && l->does_eat_events)
+            return true;
+    return false;
+}
+
+template <class Call>
+void Qt_widget::distribute(Call call)
+{
+    if (!does_standard_eat_events())
+        for (qsizetype i = 0; i < qt_layers.size(); ++i)
+            if (qt_layers[i]->is_active())
+                call(qt_layers[i]);
+    if (is_standard_active())
+        for (qsizetype i = 0; i < qt_standard_layers.size(); ++i)
+            if (qt_standard_layers[i]->is_active())
+                call(qt_standard_layers[i]);
+}
+
+bool Qt_widget::event(QEvent* e)
+{
+    emit s_event(e);
+    // Deferred deletion and queued slot calls are addressed to this very object: the first may delete
+    // the widget, and a layer handed the second would run the widget's slot on itself.
+    if (e->type() == QEvent::DeferredDelete || e->type() == QEvent::MetaCall) {
+        QWidget::event(e);
+        return true;
+    }
+    QWidget::event(e);
+    if (e->type() == QEvent::ScreenChangeInternal && pixmap->devicePixelRatio() != devicePixelRatio()) {
+        resize_pixmap();
+        redraw();
+    }
+    distribute([e](Qt_widget_layer* l) { l->event(e); });
+    return true;
+}
+
+void Qt_widget::mousePressEvent(QMouseEvent* e)
+{
+    emit s_mousePressEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->mousePressEvent(e); });
+}
+
+void Qt_widget::mouseReleaseEvent(QMouseEvent* e)
+{
+    emit s_mouseReleaseEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->mouseReleaseEvent(e); });
+}
+
+void Qt_widget::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    emit s_mouseDoubleClickEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->mouseDoubleClickEvent(e); });
+}
+
+void Qt_widget::mouseMoveEvent(QMouseEvent* e)
+{
+    emit s_mouseMoveEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->mouseMoveEvent(e); });
+}
+
+void Qt_widget::wheelEvent(QWheelEvent* e)
+{
+    emit s_wheelEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->wheelEvent(e); });
+}
+
+void Qt_widget::keyPressEvent(QKeyEvent* e)
+{
+    emit s_keyPressEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->keyPressEvent(e); });
+}
+
+void Qt_widget::keyReleaseEvent(QKeyEvent* e)
+{
+    emit s_keyReleaseEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->keyReleaseEvent(e); });
+}
+
+void Qt_widget::enterEvent(QEnterEvent* e)
+{
+    emit s_enterEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->enterEvent(e); });
+}
+
+void Qt_widget::leaveEvent(QEvent* e)
+{
+    emit s_leaveEvent(e);
+    distribute([e](Qt_widget_layer* l) { l->leaveEvent(e); });
+}
+
+// ---- Printing, hand-off and history relays
+
+void Qt_widget::print_to_ps()
+{
+    QPrintDialog dialog(printer.get(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    render_to_printer(*printer);
+}
+
+void Qt_widget::render_to_printer(QPrinter& target)
+{
+    // The page gets its own painter beside the pixmap's, which stays open and untouched; the page is
+    // complete when that painter ends.
+    QPainter page(&target);
+    page.setClipRect(0, 0, width(), height());
+    print_painter = &page;
+    lock();
+    emit redraw_on_back();
+    draw_active(qt_layers); // the navigation tools are not printed
+    emit custom_redraw();
+    emit redraw_on_front();
+    print_painter = nullptr;
+    unlock();
+}
+
+void Qt_widget::new_object(Object obj)
+{
+    emit new_zarn_object(obj);
+}
+
+bool Qt_widget::back()
+{
+    emit internal_back();
+    return true;
+}
+
+bool Qt_widget::forth()
+{
+    emit internal_forth();
+    return true;
+}
+
+} // namespace ZARN
