@@ -13,8 +13,12 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QList>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <memory>
