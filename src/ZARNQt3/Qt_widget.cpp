@@ -321,9 +321,14 @@ void Qt_widget::resizeEvent(QResizeEvent*)
 
 void Qt_widget::showEvent(QShowEvent* e)
 {
-    if (set_scales_to_be_done)
+    const bool deferred = set_scales_to_be_done;
+    if (deferred)
         set_scales();
     QWidget::showEvent(e);
+    // Qt lays a window out and delivers the resulting resize events before its widgets become visible,
+    // so the redraws those changes asked for were skipped; without this the first picture would be blank.
+    if (deferred)
+        redraw();
 }
 
 // ---- Drawing state

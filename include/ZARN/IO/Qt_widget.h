@@ -41,7 +41,8 @@ using RasterOp = QPainter::CompositionMode;
   row 0 is the top edge and shows \c ymax. World y grows upwards.
 
   The scales are computed at the first show, not before: until then set_center() and zoom() leave the
-  window alone and the conversions are meaningless. The window must satisfy xmin < xmax and ymin < ymax;
+  window alone and the conversions are meaningless. A show that computes the scales also redraws, since
+  the window changes and resizes made while hidden drew nothing. The window must satisfy xmin < xmax and ymin < ymax;
   a degenerate or non-finite window gives infinite or NaN scales, and the pixel conversions then saturate
   to the int range (NaN gives 0) instead of being undefined.
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -135,6 +136,7 @@ private slots:
     void destroyedLayerLeavesTheLists();
     void queuedCallsAndDeferredDeletionStayWithTheWidget();
     void redrawDrawsActiveLayersOrdinaryFirst();
+    void firstShowInMainWindowDrawsTheScene();
 
     void cancelledPrintDialogDrawsNothing();
     void confirmedPrintDialogPrintsTheOrdinaryLayers();
@@ -517,6 +519,31 @@ void tst_Layer::redrawDrawsActiveLayersOrdinaryFirst()
 
     w.redraw();
     QCOMPARE(log, QStringList({"back", "a:draw", "b:draw", "tool:draw", "custom", "front"}));
+}
+
+void tst_Layer::firstShowInMainWindowDrawsTheScene()
+{
+    // The start-up sequence of a host: window set and layers attached before the main window is shown.
+    QStringList log;
+    QMainWindow mw;
+    auto* w = new Qt_widget(&mw, "w");
+    mw.setCentralWidget(w);
+    mw.resize(300, 200);
+    Recording_layer a("a", &log);
+    w->attach(&a);
+    w->set_window(-1, 1, -1, 1);
+    connect(w, &Qt_widget::custom_redraw, this, [w] {
+        w->get_painter().fillRect(w->x_pixel(-0.5), w->y_pixel(0.5), w->x_pixel_dist(1), w->y_pixel_dist(1),
+                                  Qt::blue);
+    });
+    QVERIFY(log.isEmpty());
+
+    mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mw));
+    QCOMPARE(log.filter(":draw").count(), 1);
+    const QImage shown = w->grab().toImage();
+    QCOMPARE(shown.pixelColor(w->width() / 2, w->height() / 2), QColor(Qt::blue));
+    QCOMPARE(shown.pixelColor(2, 2), QColor(Qt::white));
 }
 
 // ---- Printing
