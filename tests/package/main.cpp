@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// A small host program of libZARN_Qt3: a main window whose central widget is a Qt_widget showing a scene of
+// segments, a polygon, points and a box. With --screenshot FILE it saves the window as a PNG and exits,
+// which is how the package test and a machine without a screen use it.
+#include <ZARN/Bbox_2.h>
+#include <ZARN/Color.h>
+#include <ZARN/IO/Qt_widget.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMainWindow>
+#include <QPolygon>
+#include <QTimer>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+/// Draws the scene in world coordinates, converted to the widget's pixels, whenever the widget redraws.
+class Scene : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Scene(ZARN::Qt_widget* widget) : QObject(widget), w(widget)
+    {
+        connect(w, SIGNAL(custom_redraw()), this, SLOT(draw()));
+    }
+
+public slots:
+    void draw()
+    {
+        QPainter& p = w->get_painter();
+
+        // Axes and a zigzag: segments.
+        *w << ZARN::BLACK;
+        w->setLineWidth(1);
+        p.drawLine(at({-10, 0}), at({10, 0}));
+        p.drawLine(at({0, -10}), at({0, 10}));
+        *w << ZARN::BLUE;
+        w->setLineWidth(3);
+        const QPointF zigzag[] = {{-9, -7}, {-6, -3}, {-3, -7}, {0, -3}, {3, -7}, {6, -3}, {9, -7}};
+        for (std::size_t i = 1; i < std::size(zigzag); ++i)
+            p.drawLine(at(zigzag[i - 1]), at(zigzag[i]));
+
+        // A filled pentagon.
+        QPolygon pentagon;
+        for (const QPointF& v : {QPointF(-2, 1), QPointF(2, 1), QPointF(3, 4.5), QPointF(0, 7), QPointF(-3, 4.5)})
+            pentagon << at(v);
+        *w << ZARN::DEEPBLUE;
+        w->setFillColor(QColor(255, 200, 0));
+        p.drawPolygon(pentagon);
+        noFill(*w);
+
+        // Points as small red discs.
+        *w << ZARN::RED;
+        w->setFillColor(Qt::red);
+        for (const QPointF& v : {QPointF(-7, 6), QPointF(-5, 4), QPointF(5, 4), QPointF(7, 6), QPointF(6, 1)})
+            p.drawEllipse(at(v), 4, 4);
+        noFill(*w);
+
+        // A box around the zigzag, through the widget's box operator.
+        *w << ZARN::GREEN;
+        *w << ZARN::Bbox_2(-9.5, -8, 9.5, -2);
+    }
+
+private:
+    /// The pixel of a world point.
+    QPoint at(const QPointF& world) const { return QPoint(w->x_pixel(world.x()), w->y_pixel(world.y())); }
+
+    ZARN::Qt_widget* w;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zarn-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A host program of libZARN_Qt3."));
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Show the window, save it as a PNG to <file> and exit."),
+                                        QStringLiteral("file"));
+    parser.addOption(screenshot);
+    parser.process(app);
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("libZARN_Qt3 host"));
+    auto* widget = new ZARN::Qt_widget(&window);
+    window.setCentralWidget(widget);
+    new Scene(widget);
+    widget->set_window(-10, 10, -10, 10);
+    window.resize(640, 480);
+    window.show();
+
+    if (!parser.isSet(screenshot))
+        return app.exec();
+
+    // Give the window system a moment to map and size the window, then take the picture.
+    const QString file = parser.value(screenshot);
+    QTimer::singleShot(500, &app, [&] {
+        const bool saved = window.grab().save(file, "PNG");
+        if (!saved)
+            std::fprintf(stderr, "zarn-host: could not write %s\n", qPrintable(file));
+        app.exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}
+
+#include "main.moc"
