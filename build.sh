@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: LGPL-3.0-or-later
+# Sets up a Debian 12 machine for libZARN_Qt3, builds it, and runs the demo or the test suite.
+#   ./build.sh demo [ARGS...]   install what is missing, build in build/, run the demo (ARGS go to it)
+#   ./build.sh test             install what is missing, build in build-ci/, run every test with CTest
+# Debian packages are installed with apt-get (through sudo when not root), and only those dpkg does not
+# already have. ZARN_BUILD_DIR names another build directory.
+set -euo pipefail
+
+# The demo, a program in the build directory. Empty: the host program of tests/package, built against an
+# install of this tree. Once the demo program exists, set this to examples/zarn-demo/zarn-demo. On a
+# machine without a display the demo runs under Xvfb with --screenshot FILE, which it must understand.
+DEMO_PROGRAM=""
+
+BUILD_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev)
+# An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, and pkg-config for the
+# package test.
+TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config)
+HEADLESS_PACKAGES=(xvfb xauth)
+XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
+
+usage() {
+    echo "usage: $0 demo [ARGS...] | test" >&2
+    exit 2
+}
+
+note() { echo "build.sh: $*"; }
+
+# Installs the packages that dpkg does not report as installed; nothing at all when none is missing.
+install_missing() {
+    local missing=() p status
+    for p in "$@"; do
+        status=$(dpkg -s "$p" 2>/dev/null) || status=""
+        [[ $status == *"Status: install ok installed"* ]] || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "build.sh: run as root or install sudo to install: ${missing[*]}" >&2; exit 1; }
+        sudo=(sudo)
+    fi
+    note "installing ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures (Unix Makefiles unless the directory or CMAKE_GENERATOR says otherwise) and builds.
+build() {
+    local dir=$1 generator=()
+    [ -f "$dir/CMakeCache.txt" ] || generator=(-G "${CMAKE_GENERATOR:-Unix Makefiles}")
+    cmake -S . -B "$dir" "${generator[@]}"
+    cmake --build "$dir" -j "$jobs"
+}
+
+has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
+
+run_demo() {
+    local dir=$1 program
+    shift
+    if has_display; then install_missing "${BUILD_PACKAGES[@]}"; else install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"; fi
+    build "$dir"
+    if [ -n "$DEMO_PROGRAM" ]; then
+        program=$dir/$DEMO_PROGRAM
+    else
+        cmake --install "$dir" --prefix "$dir/demo-prefix" >/dev/null
+        cmake -S tests/package -B "$dir/demo-host" -DCMAKE_PREFIX_PATH="$dir/demo-prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake --build "$dir/demo-host" -j "$jobs"
+        program=$dir/demo-host/zarn-host
+    fi
+    if has_display; then
+        exec "$program" "$@"
+    fi
+    note "no display: running the demo under Xvfb, its picture goes to $dir/demo.png"
+    exec xvfb-run "${XVFB_ARGS[@]}" "$program" --screenshot "$dir/demo.png" "$@"
+}
+
+run_tests() {
+    local dir=$1
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    build "$dir"
+    cd "$dir"
+    # CTest's summary is the last output and its status the script's.
+    if [ -n "${DISPLAY:-}" ]; then
+        exec ctest --output-on-failure -j "$jobs"
+    fi
+    exec xvfb-run "${XVFB_ARGS[@]}" ctest --output-on-failure -j "$jobs"
+}
+
+[ $# -ge 1 ] || usage
+cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
+jobs=$(nproc 2>/dev/null || echo 2)
+mode=$1
+shift
+case $mode in
+    demo) run_demo "$(realpath -m "${ZARN_BUILD_DIR:-build}")" "$@" ;;
+    test) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" ;;
+    *) usage ;;
+esac
