@@ -12,7 +12,7 @@ set -euo pipefail
 # machine without a display the demo runs under Xvfb with --screenshot FILE, which it must understand.
 DEMO_PROGRAM=""
 
-BUILD_PACKAGES=(cmake g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev)
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev)
 # An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, and pkg-config for the
 # package test.
 TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config)
