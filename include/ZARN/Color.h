@@ -12,28 +12,28 @@ class Color
 {
 public:
     /// Opaque black.
-    Color() = default;
-    Color(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha = 255)
+    constexpr Color() = default;
+    constexpr Color(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha = 255)
         : _red(red), _green(green), _blue(blue), _alpha(alpha)
     {
     }
 
-    unsigned char r() const { return _red; }
-    unsigned char g() const { return _green; }
-    unsigned char b() const { return _blue; }
+    constexpr unsigned char r() const { return _red; }
+    constexpr unsigned char g() const { return _green; }
+    constexpr unsigned char b() const { return _blue; }
 
-    unsigned char red() const { return _red; }
-    unsigned char green() const { return _green; }
-    unsigned char blue() const { return _blue; }
-    unsigned char alpha() const { return _alpha; }
+    constexpr unsigned char red() const { return _red; }
+    constexpr unsigned char green() const { return _green; }
+    constexpr unsigned char blue() const { return _blue; }
+    constexpr unsigned char alpha() const { return _alpha; }
 
     void set_alpha(unsigned char a) { _alpha = a; }
 
-    bool operator==(const Color& c) const
+    constexpr bool operator==(const Color& c) const
     {
         return _red == c._red && _green == c._green && _blue == c._blue && _alpha == c._alpha;
     }
-    bool operator!=(const Color& c) const { return !(*this == c); }
+    constexpr bool operator!=(const Color& c) const { return !(*this == c); }
 
 private:
     unsigned char _red = 0;

@@ -29,6 +29,9 @@ public:
         /// Written to when the target is not COUT; closed (so writes go nowhere) unless a file is set.
         std::ofstream fstream_;
         std::string file_name_;
+        /// Set by set_file(): the next opening of the file truncates it, later ones (FILE again after
+        /// DEVNULL) append.
+        bool truncate_next_open_ = false;
     };
 
     /// Whether a message of level \a l is to be written at the present level.
@@ -46,7 +49,8 @@ public:
     static Target target() { return state_.target_; }
     /// FILE writes to the file given to set_file() (nowhere before that); DEVNULL writes nowhere.
     static void set_target(Target t);
-    /// Opens \a name as the log file, truncating it; "" closes it. Under DEVNULL the name is only remembered.
+    /// Opens \a name as the log file, truncating it; "" closes it. Under DEVNULL the name is only remembered
+    /// and the file is truncated when FILE first opens it.
     static void set_file(const std::string& name);
 
     static State state_;

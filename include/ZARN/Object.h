@@ -87,7 +87,7 @@ bool assign(T& t, const Object& o)
 {
     if (o.type() != typeid(T))
         return false;
-    t = static_cast<const Object::Wrapper<T>*>(o.ptr)->value;
+    t = *static_cast<const T*>(o.ptr->object_ptr());
     return true;
 }
 
