@@ -80,6 +80,8 @@ run_tests() {
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build "$dir"
     cd "$dir"
+    # Qt wants a private runtime directory; root shells and CI have none.
+    [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
     # CTest's summary is the last output and its status the script's.
     if [ -n "${DISPLAY:-}" ]; then
         exec ctest --output-on-failure -j "$jobs"
