@@ -436,7 +436,8 @@ Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
     const QBrush brush = p.brush();
     p.setPen(QPen(pen.color(), 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(x1, y1, x2 - x1, y2 - y1).normalized());
+    // From the corners rather than x2 - x1 and y2 - y1: saturated corners would overflow the int range.
+    p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
     p.setPen(pen);
     p.setBrush(brush);
     w.do_paint();
