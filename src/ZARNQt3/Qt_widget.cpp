@@ -381,6 +381,9 @@ void Qt_widget::setFilled(bool filled)
     if (filled == (p.brush().style() != Qt::NoBrush))
         return;
     if (!filled) {
+        // Put aside like noFill() does: a brush that noFill() put aside earlier would otherwise come back
+        // over a fill colour set since.
+        savedBrush = p.brush();
         QBrush b = p.brush();
         b.setStyle(Qt::NoBrush); // the colour stays for setFilled(true)
         p.setBrush(b);

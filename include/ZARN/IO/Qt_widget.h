@@ -134,7 +134,7 @@ public:
     void setFillColor(const QColor& c);
     void setFillColor(const Color& c) { setFillColor(ZARN2Qt_Color(c)); }
     bool isFilled() const;
-    /// Switches filling off, or on again with the last fill colour (the brush noFill() put aside first).
+    /// Switches filling off, or on again with the brush that setFilled(false) or noFill() put aside last.
     void setFilled(bool filled);
     unsigned int lineWidth() const;
     void setLineWidth(unsigned int w);
