@@ -385,7 +385,7 @@ void Qt_widget::setFilled(bool filled)
         // over a fill colour set since.
         savedBrush = p.brush();
         QBrush b = p.brush();
-        b.setStyle(Qt::NoBrush); // the colour stays for setFilled(true)
+        b.setStyle(Qt::NoBrush); // fillColor() keeps answering the colour
         p.setBrush(b);
     } else {
         p.setBrush(savedBrush.style() != Qt::NoBrush ? savedBrush : QBrush(p.brush().color()));
