@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The view history of one Qt_widget: every window the widget announces is recorded, and back and forward
+// put earlier and later windows back without recording them again, as a browser does with pages.
+#ifndef ZARN_IO_QT_WIDGET_HISTORY_H
+#define ZARN_IO_QT_WIDGET_HISTORY_H
+
+#include <ZARN/IO/zarn_qt3_export.h>
+
+#include <QObject>
+
+#include <cstddef>
+#include <vector>
+
+namespace ZARN {
+
+class Qt_widget;
+
+/// One remembered world window.
+class ZARN_QT3_EXPORT History_atom
+{
+public:
+    History_atom() = default;
+    virtual ~History_atom() = default;
+
+    /// Copies the widget's effective window.
+    void save(const Qt_widget& w);
+    /// Gives the window back to the widget with set_window(xmin, xmax, ymin, ymax, false).
+    void restore(Qt_widget& w) const;
+
+    double xmin, xmax, ymin, ymax;
+};
+
+/*!
+  A child of its widget, so it lives as long as the widget does. It records on its own: the widget's
+  rangesChanged() appends the new window, cutting off the entries that forward() would have reached.
+  The widget's back(), forth(), add_to_history() and clear_history() reach it through the widget's
+  internal_*() signals.
+
+  The signals tell a control for each direction whether to be enabled. They are spelt with a double l.
+*/
+class ZARN_QT3_EXPORT Qt_widget_history : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Qt_widget_history(Qt_widget* parent, const char* name = nullptr);
+
+signals:
+    void backwardAvaillable(bool enabled);
+    void forwardAvaillable(bool enabled);
+
+public slots:
+    /// Puts the previous window back, if there is one.
+    void backward();
+    /// Puts the next window back, if there is one.
+    void forward();
+    /// Records the widget's present window after the current entry.
+    void save();
+    /// Forgets every window; the widget keeps its present one.
+    void clear();
+
+private:
+    void restore();
+
+    // Held by value in one block: appending is amortised constant time, and an atom costs its own size.
+    std::vector<History_atom> history_list;
+    /// The current entry; history_list.size() (the end) exactly when the list is empty.
+    std::size_t it = 0;
+    Qt_widget* widget;
+};
+
+} // namespace ZARN
+
+#endif
