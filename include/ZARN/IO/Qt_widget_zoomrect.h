@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The standard toolbar's "Focus on region" tool: the user drags a rectangle over a Qt_widget with the left
+// button, and the widget's window becomes that rectangle.
+#ifndef ZARN_IO_QT_WIDGET_ZOOMRECT_H
+#define ZARN_IO_QT_WIDGET_ZOOMRECT_H
+
+#include <ZARN/IO/zarn_qt3_export.h>
+
+#include <ZARN/Color.h>
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/Qt_widget_tool_support.h>
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace ZARN {
+
+/*!
+  A plain left press sets the first corner; from then on every move draws a green rubber band with
+  exclusive-or straight into the pixmap, and a plain left release at another column and row zooms to the
+  rectangle (Qt_widget::set_window() with equal scales, so the window is widened in one direction around
+  the rectangle's centre). A release in the first corner's column or row keeps the rectangle pending: a
+  plain click starts a rectangle that a second click finishes. Escape cancels it; leaving the widget only
+  takes the rubber band off until the pointer comes back. Presses with another button or with Shift,
+  Control or Alt are ignored.
+
+  While active the widget takes keyboard focus by click or tab (so that Escape arrives) and shows a cross
+  cursor; deactivating gives back the focus policy and cursor saved at activation, abandons a pending
+  rectangle and redraws the widget. Rubber-band drawing leaves the widget unfilled (noFill()) and puts the
+  pen colour and raster operation back. The erase draws with GREEN, which has Qt::green's red, green and
+  blue, so the pixels come back exactly.
+
+  The tool must be attached to its widget before it is activated (attaching activates it).
+*/
+class ZARN_QT3_EXPORT Qt_widget_zoomrect : public Qt_widget_layer
+{
+    Q_OBJECT
+
+public:
+    explicit Qt_widget_zoomrect(QObject* parent = nullptr, const char* name = nullptr);
+
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    /// Moves arrive with or without a pressed button (the latter with mouse tracking on); both draw.
+    void mouseMoveEvent(QMouseEvent* e) override;
+    /// Escape cancels a pending rectangle; every other key is ignored.
+    void keyPressEvent(QKeyEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    /// Draws nothing: a full redraw has cleared the pixmap, so the next move must not erase.
+    void draw() override;
+
+protected:
+    void activating() override;
+    void deactivating() override;
+
+private:
+    bool is_pure(Qt::KeyboardModifiers m) const { return internal::is_pure(m); }
+    /// The rubber band from the first corner to (\a x, \a y), in the painter's present state.
+    void draw_rectangle(int x, int y) { widget->get_painter().drawRect(first_x, first_y, x - first_x, y - first_y); }
+    /// Takes the rubber band out of the pixmap, if it is there; the rectangle stays pending.
+    void erase();
+
+    /// Pixel position of the first corner.
+    int first_x = 0, first_y = 0;
+    /// Pixel position of the opposite corner of the rubber band drawn last.
+    int x2 = 0, y2 = 0;
+    /// True while the pixmap holds no rubber band of this tool.
+    bool widgetrepainted = true;
+    /// True while a first corner is set.
+    bool on_first = false;
+    Qt::FocusPolicy oldpolicy = Qt::NoFocus;
+    QCursor oldcursor;
+};
+
+inline Qt_widget_zoomrect::Qt_widget_zoomrect(QObject* parent, const char* name)
+    : Qt_widget_layer(parent, name)
+{
+}
+
+inline void Qt_widget_zoomrect::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !is_pure(e->modifiers()) || on_first)
+        return;
+    const QPoint p = e->position().toPoint();
+    on_first = true;
+    first_x = p.x();
+    first_y = p.y();
+}
+
+inline void Qt_widget_zoomrect::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !is_pure(e->modifiers()) || !on_first)
+        return;
+    const QPoint p = e->position().toPoint();
+    if (p.x() == first_x || p.y() == first_y)
+        return; // no area: the rectangle stays pending
+    const double xa = widget->x_real(first_x);
+    const double xb = widget->x_real(p.x());
+    const double ya = widget->y_real(first_y);
+    const double yb = widget->y_real(p.y());
+    widget->set_window(std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb), false);
+    on_first = false;
+}
+
+inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!on_first)
+        return;
+    const QPoint p = e->position().toPoint();
+    noFill(*widget);
+    internal::xor_redraw(
+        *widget, internal::Pen_colour::restore, !widgetrepainted,
+        [&] {
+            widget->setColor(QColor(Qt::green));
+            draw_rectangle(x2, y2);
+        },
+        [&] {
+            widget->setColor(QColor(Qt::green));
+            draw_rectangle(p.x(), p.y());
+        });
+    x2 = p.x();
+    y2 = p.y();
+    widgetrepainted = false;
+}
+
+inline void Qt_widget_zoomrect::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape || !on_first)
+        return;
+    erase();
+    on_first = false;
+}
+
+inline void Qt_widget_zoomrect::leaveEvent(QEvent*)
+{
+    if (on_first)
+        erase();
+}
+
+inline void Qt_widget_zoomrect::draw()
+{
+    widgetrepainted = true;
+}
+
+inline void Qt_widget_zoomrect::activating()
+{
+    oldpolicy = widget->focusPolicy();
+    widget->setFocusPolicy(Qt::StrongFocus);
+    oldcursor = widget->cursor();
+    widget->setCursor(QCursor(Qt::CrossCursor));
+    widgetrepainted = true;
+}
+
+inline void Qt_widget_zoomrect::deactivating()
+{
+    widget->setCursor(oldcursor);
+    widget->setFocusPolicy(oldpolicy);
+    on_first = false;
+    widget->redraw();
+}
+
+inline void Qt_widget_zoomrect::erase()
+{
+    noFill(*widget);
+    internal::xor_redraw(
+        *widget, internal::Pen_colour::restore, !widgetrepainted,
+        [&] {
+            *widget << GREEN;
+            draw_rectangle(x2, y2);
+        },
+        [] {});
+    widgetrepainted = true;
+}
+
+} // namespace ZARN
+
+#endif
