@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The zoom-rectangle tool: the window it sets for a drag, the rubber band drawn with exclusive-or and taken
+// out again pixel for pixel, the clicks it ignores, and what switching it off gives back.
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_zoomrect.h>
+
+#include "zarn_test.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+
+using ZARN::Qt_widget;
+using ZARN::Qt_widget_zoomrect;
+
+namespace {
+
+// A shown widget at one pixel per world unit (pixel (x, y) is world (x, 300 - y)), with a scene that the
+// rubber band crosses and a fill colour it must not use, and the tool attached and active. The widget's cursor and focus policy before the
+// attachment are ones the tool does not use, so that their return shows.
+struct Scene
+{
+    Scene() : w(nullptr, "w"), tool(nullptr, "zoomrectlayer")
+    {
+        w.resize(400, 300);
+        w.setCursor(Qt::PointingHandCursor);
+        w.setFocusPolicy(Qt::NoFocus);
+        w.setMouseTracking(true); // as the standard toolbar has it: moves arrive with no button held
+        w.show();
+        QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
+            QPainter& p = w.get_painter();
+            p.fillRect(40, 20, 50, 60, QColor(200, 30, 30));
+            p.fillRect(90, 40, 120, 40, QColor(30, 60, 200));
+            w.setColor(QColor(Qt::black));
+            p.drawLine(0, 0, 399, 299);
+        });
+    }
+    // Call once the widget is exposed: sets the window, which draws the scene, then attaches the tool.
+    void start()
+    {
+        w.setFillColor(QColor(Qt::yellow)); // the band must not fill
+        w.set_window(0, 400, 0, 300);
+        w.attach(&tool);
+        before = picture();
+    }
+    QImage picture() { return w.get_pixmap().toImage(); }
+
+    Qt_widget w;
+    Qt_widget_zoomrect tool;
+    QImage before;
+};
+
+// A move with no button held, as the widget receives it with mouse tracking on.
+void hover(Qt_widget& w, QPoint p)
+{
+    QMouseEvent e(QEvent::MouseMove, p, w.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+void leave(Qt_widget& w)
+{
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(&w, &e);
+}
+
+// Whether the pixel at \a p is the one in \a before with Qt::green laid over it by exclusive-or.
+bool greenXored(const QImage& now, const QImage& before, QPoint p)
+{
+    return now.pixel(p) == (before.pixel(p) ^ 0x0000ff00u);
+}
+
+QString describe(const QImage& now, const QImage& before, QPoint p)
+{
+    return QStringLiteral("at (%1, %2): %3, was %4")
+        .arg(p.x())
+        .arg(p.y())
+        .arg(QColor(now.pixel(p)).name(), QColor(before.pixel(p)).name());
+}
+
+// The pixels that differ between two pictures of one size.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+} // namespace
+
+class tst_Zoomrect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ZarnTest::failOnAnyWarning(); }
+
+    void dragZoomsToTheDraggedBox_data();
+    void dragZoomsToTheDraggedBox();
+    void releaseWithoutAreaKeepsTheRectanglePending_data();
+    void releaseWithoutAreaKeepsTheRectanglePending();
+    void eraseRestoresThePictureExactly_data();
+    void eraseRestoresThePictureExactly();
+    void otherButtonsAndModifiersStartNothing_data();
+    void otherButtonsAndModifiersStartNothing();
+    void switchingOffWhilePendingGivesEverythingBack();
+    void hostRedrawWhilePendingLeavesNoStrayRectangle();
+};
+
+void tst_Zoomrect::dragZoomsToTheDraggedBox_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+
+    // The same box, 100 by 50 pixels, dragged from each of its corners.
+    QTest::newRow("down right") << QPoint(10, 10) << QPoint(110, 60);
+    QTest::newRow("up left") << QPoint(110, 60) << QPoint(10, 10);
+    QTest::newRow("down left") << QPoint(110, 10) << QPoint(10, 60);
+    QTest::newRow("up right") << QPoint(10, 60) << QPoint(110, 10);
+}
+
+void tst_Zoomrect::dragZoomsToTheDraggedBox()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QSignalSpy ranges(&s.w, SIGNAL(rangesChanged()));
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, press);
+    QTest::mouseMove(&s.w, QPoint(60, 200));
+    QTest::mouseMove(&s.w, release);
+
+    // Only the outline of the box is on the picture, over the scene as over the background.
+    const QImage band = s.picture();
+    for (const QPoint p : {QPoint(30, 10), QPoint(60, 10), QPoint(60, 60), QPoint(10, 35), QPoint(110, 35)})
+        QVERIFY2(greenXored(band, s.before, p), qPrintable(describe(band, s.before, p)));
+    for (const QPoint p : {QPoint(60, 35), QPoint(60, 200), QPoint(150, 35)})
+        QVERIFY2(band.pixel(p) == s.before.pixel(p), qPrintable(describe(band, s.before, p)));
+    QCOMPARE(ranges.count(), 0);
+
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, release);
+
+    // World box 10 .. 110 by 240 .. 290; equal scales widen y around its centre 265.
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(s.w.x_scal(), 4.0);
+    QCOMPARE(s.w.y_scal(), 4.0);
+    QCOMPARE(s.w.x_min(), 10.0);
+    QCOMPARE(s.w.x_max(), 110.0);
+    QCOMPARE(s.w.y_min(), 227.5);
+    QCOMPARE(s.w.y_max(), 302.5);
+
+    // The zoom redrew the scene with no band left over it, and the tool is idle again.
+    const QImage zoomed = s.picture();
+    s.w.redraw();
+    QCOMPARE(zoomed, s.picture());
+    hover(s.w, QPoint(200, 200));
+    QCOMPARE(s.picture(), zoomed);
+}
+
+void tst_Zoomrect::releaseWithoutAreaKeepsTheRectanglePending_data()
+{
+    QTest::addColumn<QPoint>("release");
+    QTest::newRow("same column") << QPoint(10, 200);
+    QTest::newRow("same row") << QPoint(200, 10);
+    QTest::newRow("same point") << QPoint(10, 10);
+}
+
+void tst_Zoomrect::releaseWithoutAreaKeepsTheRectanglePending()
+{
+    QFETCH(QPoint, release);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QSignalSpy ranges(&s.w, SIGNAL(rangesChanged()));
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&s.w, release);
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, release);
+    QCOMPARE(ranges.count(), 0);
+
+    // The band follows the pointer with no button held, from the first corner.
+    hover(s.w, QPoint(150, 100));
+    const QImage band = s.picture();
+    for (const QPoint p : {QPoint(80, 10), QPoint(80, 100), QPoint(150, 50)})
+        QVERIFY2(greenXored(band, s.before, p), qPrintable(describe(band, s.before, p)));
+
+    // A second click finishes it; its press does not move the first corner.
+    QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(150, 100));
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(s.w.x_min(), 10.0);
+    QCOMPARE(s.w.x_max(), 150.0);
+}
+
+void tst_Zoomrect::eraseRestoresThePictureExactly_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<bool>("stillPending");
+
+    QTest::newRow("escape cancels") << true << false;
+    QTest::newRow("leaving keeps the corner") << false << true;
+}
+
+void tst_Zoomrect::eraseRestoresThePictureExactly()
+{
+    QFETCH(bool, escape);
+    QFETCH(bool, stillPending);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QSignalSpy ranges(&s.w, SIGNAL(rangesChanged()));
+    QSignalSpy redraws(&s.w, SIGNAL(redraw_on_back()));
+    s.w.setColor(QColor(Qt::red));
+
+    // Nothing pending: neither Escape nor leaving touches the picture.
+    QTest::keyClick(&s.w, Qt::Key_Escape);
+    leave(s.w);
+    QCOMPARE(s.picture(), s.before);
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&s.w, QPoint(300, 250));
+    QTest::mouseMove(&s.w, QPoint(110, 60));
+    QVERIFY(differingPixels(s.picture(), s.before) > 0);
+
+    if (escape)
+        QTest::keyClick(&s.w, Qt::Key_Escape);
+    else
+        leave(s.w);
+
+    QCOMPARE(differingPixels(s.picture(), s.before), 0);
+    QCOMPARE(redraws.count(), 0);
+    QCOMPARE(s.w.color(), QColor(Qt::red));
+    QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
+    QVERIFY(!s.w.isFilled());
+
+    // A second erase in a row must not draw the band back.
+    leave(s.w);
+    QCOMPARE(differingPixels(s.picture(), s.before), 0);
+
+    // Back over the widget: a fresh band, and the release zooms only if the rectangle was kept.
+    QTest::mouseMove(&s.w, QPoint(110, 60));
+    QCOMPARE(greenXored(s.picture(), s.before, QPoint(60, 60)), stillPending);
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(110, 60));
+    QCOMPARE(ranges.count(), stillPending ? 1 : 0);
+}
+
+void tst_Zoomrect::otherButtonsAndModifiersStartNothing_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("zooms");
+
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << true;
+    QTest::newRow("left with Meta") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::MetaModifier) << true;
+    QTest::newRow("left with keypad") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("left with Shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("left with Control") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("left with Alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    QTest::newRow("left with Meta and Shift")
+        << Qt::LeftButton << Qt::KeyboardModifiers(Qt::MetaModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << false;
+}
+
+void tst_Zoomrect::otherButtonsAndModifiersStartNothing()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, zooms);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QSignalSpy ranges(&s.w, SIGNAL(rangesChanged()));
+
+    QTest::mousePress(&s.w, button, modifiers, QPoint(10, 10));
+    QTest::mouseMove(&s.w, QPoint(110, 60));
+    const bool drawn = differingPixels(s.picture(), s.before) > 0;
+    QTest::mouseRelease(&s.w, button, modifiers, QPoint(110, 60));
+
+    QCOMPARE(drawn, zooms);
+    QCOMPARE(ranges.count(), zooms ? 1 : 0);
+    if (!zooms) {
+        // Nothing pending either: a later plain release is not a second click.
+        QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(200, 200));
+        QCOMPARE(ranges.count(), 0);
+    }
+}
+
+void tst_Zoomrect::switchingOffWhilePendingGivesEverythingBack()
+{
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QCOMPARE(s.w.cursor().shape(), Qt::CrossCursor);
+    QCOMPARE(s.w.focusPolicy(), Qt::StrongFocus);
+
+    QSignalSpy ranges(&s.w, SIGNAL(rangesChanged()));
+    QSignalSpy redraws(&s.w, SIGNAL(redraw_on_back()));
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&s.w, QPoint(110, 60));
+    QVERIFY(differingPixels(s.picture(), s.before) > 0);
+
+    s.tool.deactivate();
+    QCOMPARE(s.w.cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(s.w.focusPolicy(), Qt::NoFocus);
+    QCOMPARE(redraws.count(), 1);
+    QCOMPARE(s.picture(), s.before);
+
+    // The rectangle was abandoned: switched on again, the tool takes the release for nothing and the
+    // next press for a new first corner.
+    QVERIFY(s.tool.activate());
+    QCOMPARE(s.w.cursor().shape(), Qt::CrossCursor);
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(110, 60));
+    QCOMPARE(ranges.count(), 0);
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseMove(&s.w, QPoint(300, 200));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(300, 200));
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(s.w.y_min(), 100.0);
+    QCOMPARE(s.w.y_max(), 200.0);
+}
+
+void tst_Zoomrect::hostRedrawWhilePendingLeavesNoStrayRectangle()
+{
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&s.w, QPoint(110, 60));
+    s.w.redraw();
+    QCOMPARE(s.picture(), s.before);
+
+    // Drawing the old band again now would put it back instead of taking it out.
+    QTest::mouseMove(&s.w, QPoint(160, 120));
+    const QImage band = s.picture();
+    QVERIFY2(band.pixel(110, 35) == s.before.pixel(110, 35), qPrintable(describe(band, s.before, {110, 35})));
+    QVERIFY2(greenXored(band, s.before, QPoint(160, 35)), qPrintable(describe(band, s.before, {160, 35})));
+
+    QTest::keyClick(&s.w, Qt::Key_Escape);
+    QCOMPARE(differingPixels(s.picture(), s.before), 0);
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(160, 120));
+}
+
+QTEST_MAIN(tst_Zoomrect)
+#include "tst_zoomrect.moc"
