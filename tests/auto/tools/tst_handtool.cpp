@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The pan tool: how far a drag moves the window, the line and label drawn with exclusive-or during the
+// drag, the clicks it ignores, and its cursors and timer.
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_handtool.h>
+#include <ZARN/IO/Qt_widget_xpm_icons.h>
+
+#include "zarn_test.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTimerEvent>
+
+using ZARN::Qt_widget;
+using ZARN::Qt_widget_handtool;
+
+namespace {
+
+// A shown widget at two pixels per world unit (pixel (x, y) is world (x / 2, 150 - y / 2)), with a scene
+// under the overlay, and the tool attached and active. The widget's cursor before the attachment is one
+// the tool does not use, so that its return shows.
+struct Scene
+{
+    Scene() : w(nullptr, "w"), tool(nullptr, "handtoollayer")
+    {
+        w.resize(400, 300);
+        w.setCursor(Qt::PointingHandCursor);
+        w.show();
+        QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
+            QPainter& p = w.get_painter();
+            p.fillRect(40, 20, 150, 100, QColor(200, 30, 30));
+            p.fillRect(120, 90, 200, 60, QColor(30, 60, 200));
+            w.setColor(QColor(Qt::black));
+            p.drawLine(0, 299, 399, 0);
+        });
+    }
+    // Call once the widget is exposed: sets the window, which draws the scene, then attaches the tool.
+    void start(double xmin = 0, double xmax = 200, double ymin = 0, double ymax = 150)
+    {
+        w.set_window(xmin, xmax, ymin, ymax);
+        w.attach(&tool);
+        before = picture();
+    }
+    QImage picture() { return w.get_pixmap().toImage(); }
+
+    Qt_widget w;
+    Qt_widget_handtool tool;
+    QImage before;
+};
+
+// What the drag overlay from \a from to \a to with \a label looks like over \a under, drawn here on
+// its own: a gray line and a green label, both laid over the picture with exclusive-or.
+QImage withOverlay(const QImage& under, QPoint from, QPoint to, const QString& label)
+{
+    QImage out = under.copy();
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(QBrush(QColor(128, 128, 128)), 2));
+    p.drawLine(from, to);
+    p.setPen(QPen(QBrush(QColor(0, 255, 0)), 2));
+    p.drawText(to, label);
+    return out;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+bool showsImage(const Qt_widget& w, const char* const* xpm)
+{
+    const QPixmap expected(xpm);
+    const QCursor c = w.cursor();
+    return c.shape() == Qt::BitmapCursor && c.pixmap().toImage() == expected.toImage()
+        && c.hotSpot() == QPoint(expected.width() / 2, expected.height() / 2);
+}
+
+QString cursorName(const Qt_widget& w)
+{
+    if (showsImage(w, hand_xpm))
+        return QStringLiteral("open hand");
+    if (showsImage(w, holddown_xpm))
+        return QStringLiteral("closed hand");
+    return QStringLiteral("shape %1").arg(int(w.cursor().shape()));
+}
+
+QString shapeName(Qt::CursorShape shape)
+{
+    return QStringLiteral("shape %1").arg(int(shape));
+}
+
+} // namespace
+
+class tst_Handtool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ZarnTest::failOnAnyWarning(); }
+
+    void releaseMovesTheWindowByTheDraggedDistance_data();
+    void releaseMovesTheWindowByTheDraggedDistance();
+    void otherButtonsAndModifiersStartNothing_data();
+    void otherButtonsAndModifiersStartNothing();
+    void labelShowsTheWorldCoordinatesOfTheOffset_data();
+    void labelShowsTheWorldCoordinatesOfTheOffset();
+    void nextMoveErasesTheOverlayExactly();
+    void cursorShowsTheHandAndComesBack();
+    void switchedOffToolLeavesNoTimerAndKeepsTheDrag();
+};
+
+void tst_Handtool::releaseMovesTheWindowByTheDraggedDistance_data()
+{
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<bool>("pressAgain");
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+
+    QTest::newRow("right and up") << QPoint(150, 80) << false << -25.0 << -10.0;
+    QTest::newRow("left and down") << QPoint(20, 140) << false << 40.0 << 20.0;
+    QTest::newRow("second press keeps the grab point") << QPoint(150, 80) << true << -25.0 << -10.0;
+    QTest::newRow("release at the grab point") << QPoint(100, 100) << false << 0.0 << 0.0;
+}
+
+void tst_Handtool::releaseMovesTheWindowByTheDraggedDistance()
+{
+    QFETCH(QPoint, release);
+    QFETCH(bool, pressAgain);
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QSignalSpy ranges(&s.w, SIGNAL(rangesChanged()));
+    QSignalSpy redraws(&s.w, SIGNAL(redraw_on_back()));
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&s.w, QPoint(300, 250));
+    if (pressAgain)
+        QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(300, 250));
+    QTest::mouseMove(&s.w, release);
+    QVERIFY(differingPixels(s.picture(), s.before) > 0);
+    QCOMPARE(redraws.count(), 0); // the scene is not redrawn during the drag
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, release);
+
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(redraws.count(), 1);
+    QCOMPARE(s.w.x_min(), 0.0 + dx);
+    QCOMPARE(s.w.x_max(), 200.0 + dx);
+    QCOMPARE(s.w.y_min(), 0.0 + dy);
+    QCOMPARE(s.w.y_max(), 150.0 + dy);
+    QCOMPARE(s.w.x_scal(), 2.0);
+
+    // The redraw took the overlay away, and the tool is idle again: a move draws nothing.
+    const QImage moved = s.picture();
+    s.w.redraw();
+    QCOMPARE(s.picture(), moved);
+    QTest::mousePress(&s.w, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&s.w, QPoint(200, 200));
+    QTest::mouseRelease(&s.w, Qt::RightButton, {}, QPoint(200, 200));
+    QCOMPARE(s.picture(), moved);
+}
+
+void tst_Handtool::otherButtonsAndModifiersStartNothing_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("pans");
+
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << true;
+    QTest::newRow("left with Meta") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::MetaModifier) << true;
+    QTest::newRow("left with Shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("left with Control") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("left with Alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << false;
+}
+
+void tst_Handtool::otherButtonsAndModifiersStartNothing()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, pans);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QSignalSpy ranges(&s.w, SIGNAL(rangesChanged()));
+
+    QTest::mousePress(&s.w, button, modifiers, QPoint(100, 100));
+    const QString pressed = cursorName(s.w);
+    QTest::mouseMove(&s.w, QPoint(150, 80));
+    const bool drawn = differingPixels(s.picture(), s.before) > 0;
+    QTest::mouseRelease(&s.w, button, modifiers, QPoint(150, 80));
+
+    QCOMPARE(pressed, pans ? QStringLiteral("closed hand") : QStringLiteral("open hand"));
+    QCOMPARE(drawn, pans);
+    QCOMPARE(ranges.count(), pans ? 1 : 0);
+    QCOMPARE(cursorName(s.w), QStringLiteral("open hand"));
+}
+
+void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QRectF>("window");
+    QTest::addColumn<QString>("label");
+
+    // The label gives the world position of the pixel (dx, dy): with the window's left edge at 0 and
+    // its top at 150, dx = 50 is x = 25 and dy = -150 is y = 225.
+    const QRectF usual(0, 0, 200, 150);
+    QTest::newRow("right and up") << QPoint(50, 250) << QPoint(100, 100) << usual
+                                  << " dx=           25.000000, dy=          225.000000";
+    QTest::newRow("left and down") << QPoint(300, 50) << QPoint(100, 200) << usual
+                                   << " dx=         -100.000000, dy=           75.000000";
+    QTest::newRow("no offset") << QPoint(200, 150) << QPoint(200, 150) << usual
+                               << " dx=            0.000000, dy=          150.000000";
+    // Far from the origin the text runs to hundreds of characters; only its first 49 are drawn.
+    QTest::newRow("huge coordinates") << QPoint(100, 200) << QPoint(150, 100)
+                                      << QRectF(-1e300, -0.75e300, 2e300, 1.5e300)
+                                      << " dx=-75000000000000003937857019140331518652835143";
+}
+
+void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, pointer);
+    QFETCH(QRectF, window);
+    QFETCH(QString, label);
+    QCOMPARE(label.size(), 49);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start(window.left(), window.right(), window.top(), window.bottom());
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, press);
+    QTest::mouseMove(&s.w, pointer);
+    const QImage shown = s.picture();
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, pointer);
+
+    const QImage expected = withOverlay(s.before, press, pointer, label);
+    QVERIFY(differingPixels(expected, s.before) > 0);
+    QCOMPARE(differingPixels(shown, expected), 0);
+}
+
+void tst_Handtool::nextMoveErasesTheOverlayExactly()
+{
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&s.w, QPoint(120, 130));
+    const QImage once = s.picture();
+    QVERIFY(differingPixels(once, s.before) > 0);
+
+    // Two more moves: each takes the previous line and label out before drawing its own.
+    QTest::mouseMove(&s.w, QPoint(300, 40));
+    QTest::mouseMove(&s.w, QPoint(120, 130));
+    QCOMPARE(differingPixels(s.picture(), once), 0);
+    QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
+    QCOMPARE(s.w.color(), QColor(Qt::green)); // the pen stays as the label left it
+
+    // After a redraw by the host there is nothing to take out: drawing the old overlay again would
+    // put it back.
+    s.w.redraw();
+    QCOMPARE(s.picture(), s.before);
+    QTest::mouseMove(&s.w, QPoint(120, 130));
+    QCOMPARE(differingPixels(s.picture(), once), 0);
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(120, 130));
+}
+
+void tst_Handtool::cursorShowsTheHandAndComesBack()
+{
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QCOMPARE(cursorName(s.w), QStringLiteral("open hand"));
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(cursorName(s.w), QStringLiteral("closed hand"));
+
+    // The host takes the cursor during the drag: the closed hand comes back.
+    s.w.setCursor(Qt::WaitCursor);
+    QTRY_COMPARE(cursorName(s.w), QStringLiteral("closed hand"));
+
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(150, 80));
+    QCOMPARE(cursorName(s.w), QStringLiteral("open hand"));
+    s.w.setCursor(Qt::WaitCursor);
+    QTRY_COMPARE(cursorName(s.w), QStringLiteral("open hand"));
+
+    // Timer events of the widget itself reach the tool too; they are not the tool's tick.
+    s.w.setCursor(Qt::WaitCursor);
+    const int foreign = s.w.startTimer(1000);
+    QTimerEvent tick(foreign);
+    QApplication::sendEvent(&s.w, &tick);
+    QCOMPARE(cursorName(s.w), shapeName(Qt::WaitCursor));
+    s.w.killTimer(foreign);
+
+    s.tool.deactivate();
+    QCOMPARE(cursorName(s.w), shapeName(Qt::PointingHandCursor));
+}
+
+void tst_Handtool::switchedOffToolLeavesNoTimerAndKeepsTheDrag()
+{
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QCOMPARE(dispatcher->registeredTimers(&s.tool).size(), 1);
+    QSignalSpy ranges(&s.w, SIGNAL(rangesChanged()));
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&s.w, QPoint(150, 80));
+    const QImage dragged = s.picture();
+
+    s.tool.deactivate();
+    QVERIFY(dispatcher->registeredTimers(&s.tool).isEmpty());
+    QCOMPARE(cursorName(s.w), shapeName(Qt::PointingHandCursor));
+    QCOMPARE(s.picture(), dragged); // the overlay waits for the next redraw
+    s.w.setCursor(Qt::WaitCursor);
+    QTest::qWait(300);
+    QCOMPARE(cursorName(s.w), shapeName(Qt::WaitCursor));
+
+    // Each activation starts one timer again, and the drag is still pending.
+    QVERIFY(s.tool.activate());
+    QCOMPARE(dispatcher->registeredTimers(&s.tool).size(), 1);
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(150, 80));
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(s.w.x_min(), -25.0);
+}
+
+QTEST_MAIN(tst_Handtool)
+#include "tst_handtool.moc"
