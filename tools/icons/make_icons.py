@@ -299,114 +299,127 @@ def focus_frame(n, radius):
     return frame, mask
 
 
-# The hands of the pan tool: drawn as soft parts (capsules) whose union is the hand; a black contour goes
-# round the union, and lines separate the fingers from each other but not from the palm.
+# The hands of the pan tool. A hand is a map of labelled parts (fingers, thumb, palm); the contour is inked
+# where a part meets the outside, and one line separates neighbouring fingers (inked on the right-hand finger's
+# side) down to where they join the palm, so that palm and fingers read as one hand.
 
 def capsule(ax, ay, bx, by, r):
     return lambda x, y: seg_dist(x, y, ax, ay, bx, by) <= r
 
 
-def draw_hand(img, parts, fingers, fill="w", ink="#", shade=None, crease=None, extra=None):
+def finger(x0, x1, top, bottom):
+    """Columns x0..x1 from row top down to row bottom, the top corners cut off: a rounded fingertip."""
+    return lambda x, y: x0 <= x <= x1 and top <= y <= bottom and not (y == top and x in (x0, x1))
+
+
+def render_hand(img, fingers, thumb, palm, ox, oy, fill, ink, shade=None, crease=None, thumb_line_to=0,
+                thumb_over=False):
+    """thumb_over: the thumb lies in front of the palm (a fist) and is outlined all round."""
     label = {}
     for x, y in img.pixels():
-        for i, p in enumerate(parts):
-            if p(x + 0.5, y + 0.5):
+        px, py = x - ox, y - oy
+        for i, f in enumerate(fingers):
+            if f(px, py):
                 label[(x, y)] = i
                 break
-    for (x, y) in label:
-        img.put(x, y, fill)
-    for (x, y), i in label.items():
-        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-            j = label.get((x + dx, y + dy))
-            if j is None or (j != i and i in fingers and j in fingers and (x + dx, y + dy) not in ()):
-                img.put(x, y, ink)
-                break
+        else:
+            if thumb_over and thumb(px + 0.5, py + 0.5):
+                label[(x, y)] = "thumb"
+            elif palm(px, py):
+                label[(x, y)] = "palm"
+            elif thumb(px + 0.5, py + 0.5):
+                label[(x, y)] = "thumb"
+    nfingers = len(fingers)
+    for (x, y), part in label.items():
+        out = any((x + dx, y + dy) not in label for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        left = label.get((x - 1, y))
+        between = isinstance(part, int) and isinstance(left, int) and left != part
+        # The thumb stands apart from the index finger above the ball of the thumb.
+        thumb_edge = part == "thumb" and label.get((x + 1, y)) not in (None, "thumb") and y - oy <= thumb_line_to
+        if thumb_over and part == "thumb":
+            thumb_edge = any(label.get((x + dx, y + dy)) != "thumb" for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        img.put(x, y, ink if (out or between or thumb_edge) else fill)
     if shade:
-        # A grey band just inside the right-hand contour of every part gives the hand some volume.
-        for (x, y), i in label.items():
-            if img.get(x, y) == fill and img.get(x + 1, y) == ink and label.get((x + 1, y)) is not None:
+        # The right-hand side of each finger and of the palm in shade: light from the upper left.
+        for (x, y), part in label.items():
+            if img.get(x, y) == fill and img.get(x + 1, y) == ink and img.get(x - 1, y) == fill:
                 img.put(x, y, shade)
-            elif img.get(x, y) == fill and img.get(x + 1, y) == ink:
-                img.put(x, y, shade)
-    if extra:
-        extra(img)
+    if crease:
+        # Each finger line fades out into the palm.
+        for (x, y), part in label.items():
+            if part == "palm" and img.get(x, y) in (fill, shade) and img.get(x, y - 1) == ink \
+                    and label.get((x, y - 1)) not in (None, "palm") and y - oy > 3:
+                img.put(x, y, crease)
     return label
 
 
-def hand_parts():
-    return [
-        capsule(8.0, 9.0, 8.0, 16.0, 2.1),     # index
-        capsule(12.5, 5.0, 12.5, 15.0, 2.1),   # middle
-        capsule(17.0, 5.5, 17.0, 15.0, 2.1),   # ring
-        capsule(21.5, 8.5, 21.5, 16.0, 2.0),   # little
-        capsule(4.5, 16.0, 9.5, 22.5, 2.2),    # thumb
-        lambda x, y: in_polygon([(6.0, 14.5), (23.6, 14.5), (23.6, 22.0), (20.5, 27.5), (10.5, 27.5), (7.0, 22.0)], x, y),
-    ]
+def open_hand(img, fill, ink, shade=None, crease=None):
+    """The open hand, palm to the viewer, fingers up, thumb spread to the left; centred on the image."""
+    fingers = [finger(8, 11, 5, 15), finger(12, 15, 2, 15), finger(16, 19, 3, 15), finger(20, 24, 7, 15)]
+    palm = lambda x, y: 8 <= x <= 24 and 12 <= y <= 27 and not (y >= 24 and (x < 8 + (y - 23) or x > 24 - (y - 24)))
+    thumb = capsule(9.5, 21.0, 3.2, 13.6, 2.2)
+    return render_hand(img, fingers, thumb, palm, 2, 1, fill, ink, shade, crease, thumb_line_to=17)
 
 
 def hand(name, colours, fill, shade, crease):
     img = Image(name, 32, 32, colours)
-    parts = hand_parts()
-
-    def lines(img):
-        # Creases of the palm and the finger joints, in the darker grey.
-        if crease:
-            for x in range(11, 15):
-                img.put(x, 19, crease)
-            for x in range(14, 19):
-                img.put(x, 20, crease)
-            for x in (13, 17):
-                img.put(x, 10, crease)
-            img.put(8, 12, crease)
-            img.put(21, 12, crease)
-
-    draw_hand(img, parts, fingers={0, 1, 2, 3}, fill=fill, shade=shade, crease=crease, extra=lines)
+    open_hand(img, fill, "#", shade, crease)
     return img
 
 
 def holddown():
-    """The closed hand: fingers bent over the palm, seen from the back, knuckles at the top."""
+    """The closed hand: the back of a fist, knuckles at the top, the curled fingertips along the palm and the
+    thumb folded across in front."""
     img = Image("holddown_xpm", 32, 32, [("#", BLACK), ("l", "#c0c0c0"), ("w", "white"), (".", NONE)])
-    parts = [
-        capsule(9.5, 11.0, 9.5, 13.0, 2.2),
-        capsule(13.5, 10.0, 13.5, 13.0, 2.2),
-        capsule(17.5, 10.0, 17.5, 13.0, 2.2),
-        capsule(21.5, 11.0, 21.5, 13.5, 2.1),
-        capsule(6.5, 16.5, 10.5, 19.0, 2.2),   # the thumb, folded across
-        lambda x, y: in_polygon([(7.6, 12.5), (23.6, 12.5), (23.6, 20.0), (20.5, 25.5), (10.5, 25.5), (7.6, 20.0)], x, y),
-    ]
-
-    def folds(img):
-        # The fingertips tucked under the palm show as short folds below the knuckles.
-        for x in (11, 15, 19):
-            img.put(x, 15, "#")
-            img.put(x, 16, "#")
-
-    draw_hand(img, parts, fingers={0, 1, 2, 3}, fill="w", shade="l", extra=folds)
+    fingers = [finger(7, 11, 9, 16), finger(12, 15, 8, 16), finger(16, 19, 8, 16), finger(20, 24, 9, 16)]
+    palm = lambda x, y: 7 <= x <= 24 and 11 <= y <= 25 and not (y >= 22 and (x < 7 + (y - 21) or x > 24 - (y - 22)))
+    thumb = capsule(6.5, 19.0, 14.5, 20.0, 2.0)
+    render_hand(img, fingers, thumb, palm, 1, 0, "w", "#", "l", None, thumb_over=True)
+    # Where the fingertips curl under, the fingers end in a line.
+    for x in range(9, 26):
+        if img.get(x, 17) in ("w", "l"):
+            img.put(x, 17, "#")
     return img
 
 
-def arrow_pointer(img, x0, y0, scale, body, ink=None, shadow=None):
-    """The usual arrow pointer with its tip at (x0, y0); scale 1 is 16 pixels tall."""
-    shape = [(0, 0), (0, 13.5), (3.4, 10.4), (6.0, 16.0), (8.2, 15.0), (5.6, 9.6), (10.0, 9.6)]
-    pts = [(x0 + x * scale, y0 + y * scale) for x, y in shape]
+# The arrow pointer at three sizes. Its edges run at slopes 0, 1 and 2 only, so that they step cleanly on the
+# pixel grid at every size; the corners are pixel indices.
+POINTER_LARGE = [(0, 0), (0, 22), (5, 17), (9, 25), (12, 24), (8, 16), (16, 16)]
+POINTER_MEDIUM = [(0, 0), (0, 15), (4, 11), (7, 17), (9, 16), (6, 10), (10, 10)]
+POINTER_SMALL = [(0, 0), (0, 11), (3, 8), (5, 12), (7, 11), (5, 7), (7, 7)]
+
+
+def shape_mask(w, h, corners):
+    """The pixels of a polygon whose corners are pixel centres: its outline and the pixels inside it."""
+    scratch = Image("scratch", w, h, [(".", NONE), ("o", BLACK)])
+    scratch.poly(corners, "o")
+    edge = {(x, y) for x, y in scratch.pixels() if scratch.get(x, y) == "o"}
+    inner = {(x, y) for x, y in scratch.pixels() if (x, y) not in edge and in_polygon(corners, x, y)}
+    return edge, inner
+
+
+def arrow_pointer(img, x0, y0, corners, body, ink=None, shadow=None):
+    """The usual arrow pointer with its tip at pixel (x0, y0): all body, or body outlined with ink."""
+    pts = [(x0 + x, y0 + y) for x, y in corners]
+    edge, inner = shape_mask(img.w, img.h, pts)
     if shadow:
-        sh = [(x + 1.5 * scale, y + 1.5 * scale) for x, y in pts]
-        img.fill(lambda x, y: in_polygon(sh, x, y), shadow)
-    img.fill(lambda x, y: in_polygon(pts, x, y), body)
-    if ink:
-        img.outline([], [body], ink)
+        for x, y in edge | inner:
+            img.put(x + 2, y + 2, shadow)
+    for x, y in inner:
+        img.put(x, y, body)
+    for x, y in edge:
+        img.put(x, y, ink or body)
 
 
 def arrow():
     img = Image("arrow_xpm", 32, 32, [("#", BLACK), ("g", "#808080"), (".", NONE)])
-    arrow_pointer(img, 7.0, 3.0, 1.6, "#", shadow="g")
+    arrow_pointer(img, 8, 3, POINTER_LARGE, "#", shadow="g")
     return img
 
 
 def arrow_small():
     img = Image("arrow_small_xpm", 16, 16, [(".", NONE), ("#", "#000000")])
-    arrow_pointer(img, 3.0, 1.0, 0.85, "#")
+    arrow_pointer(img, 4, 1, POINTER_SMALL, "#")
     return img
 
 
@@ -456,12 +469,10 @@ def mouse_coord():
     img.line(10, 10, 10, 6, "#")        # the cable
     img.line(10, 6, 12, 3, "#")
     img.line(12, 3, 15, 2, "#")
-    x_glyph = ["#...#", ".#.#.", "..#..", ".#.#.", "#...#"]
-    y_glyph = ["#...#", ".#.#.", "..#..", "..#..", ".#...", "#...."]
-    img.art(x_glyph, 20, 8, skip=".")
-    img.art(y_glyph, 26, 18, skip=".")
-    img.art(["##", "##"], 20, 13)       # a comma between them: a coordinate pair
-    img.put(20, 15, "#")
+    x_glyph = ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"]
+    y_glyph = ["#...#", "#...#", ".#.#.", ".#.#.", "..#..", "..#..", ".#...", "#...."]
+    img.art(x_glyph, 19, 6, skip=".")
+    img.art(y_glyph, 26, 14, skip=".")
     return img
 
 
@@ -520,10 +531,10 @@ def voronoi(name, size, colours):
     img = Image(name, size, size, colours)
     if size == 32:
         sites = [(6, 7), (19, 5), (27, 15), (9, 20), (20, 22), (15, 13), (4, 29), (28, 29)]
-        width, mark = 0.75, lambda x, y: img.dot(x, y, 3, "#")
+        width, mark = 0.55, lambda x, y: img.dot(x, y, 3, "#")
     else:
         sites = [(3, 3), (11, 2), (14, 9), (4, 11), (10, 13), (8, 7)]
-        width, mark = 0.5, lambda x, y: img.dot(x, y, 2, "#")
+        width, mark = 0.45, lambda x, y: img.dot(x, y, 2, "#")
     centre = min(range(len(sites)), key=lambda i: math.hypot(sites[i][0] - size / 2, sites[i][1] - size / 2))
     for x, y in img.pixels():
         px, py = x + 0.5, y + 0.5
@@ -543,13 +554,10 @@ def points(name, size, colours):
         for x, y in [(5, 6), (14, 4), (25, 7), (9, 14), (20, 13), (28, 18), (4, 23), (15, 21), (23, 26), (11, 28)]:
             img.round_dot(x, y, "#")
     else:
-        for x, y in [(2, 3), (8, 2), (13, 4), (5, 8), (11, 9), (2, 13), (8, 13), (14, 13)]:
-            img.dot(x, y, 2, "#")
-        for x, y in [(3, 3), (9, 3), (14, 5), (6, 9), (12, 10), (3, 14), (9, 14), (15, 14)]:
-            if img.get(x, y) == ".":
-                img.put(x, y, "g")
-            else:
-                img.put(x + 1 if x < 15 else x, y, "g")
+        # Each point casts a grey shadow: a scatter of small dots still reads as points, not as noise.
+        for x, y in [(2, 2), (8, 1), (12, 4), (4, 7), (10, 8), (1, 12), (7, 12), (13, 12)]:
+            img.box(x + 1, y + 1, x + 2, y + 2, "g")
+            img.box(x, y, x + 1, y + 1, "#")
     return img
 
 
@@ -639,85 +647,83 @@ def show_polygon(name, size, colours):
     return img
 
 
-def convex_pieces(name, size, colours, polygon_pts, diagonals, fill=None):
-    """A polygon cut into convex pieces by the given diagonals (pairs of corner indices)."""
+def convex_pieces(name, size, colours, diagonals):
+    """A U-shaped polygon (two reflex corners) cut into convex pieces by diagonals (pairs of corner indices),
+    drawn in the colour of key d; the polygon is filled with key f where the table has it."""
     img = Image(name, size, size, colours)
-    s = size / 32.0
-    pts = [(int(round(x * s)) if size == 32 else int(x * s), int(round(y * s)) if size == 32 else int(y * s))
-           for x, y in polygon_pts]
-    if fill:
-        img.fill_poly(pts, fill)
-    for a, b in diagonals:
-        img.line(*pts[a], *pts[b], "d", dash=(2, 1) if size == 32 else None)
-    img.poly(pts, "#")
     if size == 32:
-        for i in range(len(pts) - 1):
-            img.thick(*pts[i], *pts[i + 1], 1.6, "#")
-        img.thick(*pts[-1], *pts[0], 1.6, "#")
+        pts = [(2, 4), (12, 2), (13, 18), (19, 17), (20, 3), (30, 5), (28, 29), (4, 28)]
+    else:
+        pts = [(1, 2), (6, 1), (6, 9), (9, 8), (10, 1), (15, 2), (14, 14), (2, 14)]
+    if "f" in img.keys:
+        img.fill_poly(pts, "f")
+    for a, b in diagonals:
+        if size == 32:
+            img.thick(*pts[a], *pts[b], 1.4, "d")
+        else:
+            img.line(*pts[a], *pts[b], "d")
+    img.poly(pts, "#")
     return img
 
 
-# One star-shaped polygon cut in two ways: a quick cut (more pieces) and an optimal one.
-STAR = [(2, 28), (6, 4), (14, 16), (18, 2), (22, 14), (30, 8), (28, 29), (16, 24)]
-
-
+# The same polygon cut two ways: the quick approximation leaves a piece more than the optimal partition.
 def greene(name, size, colours):
-    return convex_pieces(name, size, colours, STAR, [(2, 7), (4, 7), (2, 4), (4, 0)] if False else
-                         [(2, 7), (2, 4), (4, 7), (2, 0)], fill="f" if "f" in dict(colours) else None)
+    return convex_pieces(name, size, colours, [(2, 7), (3, 6), (2, 6)])
 
 
 def optimal_convex(name, size, colours):
-    return convex_pieces(name, size, colours, STAR, [(2, 4), (2, 7), (4, 7)],
-                         fill="f" if "f" in dict(colours) else None)
+    return convex_pieces(name, size, colours, [(2, 7), (3, 6)])
 
 
 def ymonotone(name, size, colours):
-    """A polygon cut into pieces that are monotone in y; the red sweep line crosses each piece twice."""
+    """A polygon monotone in y (each chain only goes down), with the horizontal line that meets it twice."""
     img = Image(name, size, size, colours)
     if size == 32:
-        v = [(16, 1), (26, 7), (21, 12), (29, 20), (20, 30), (11, 25), (3, 29), (6, 17), (2, 9), (10, 9)]
-        if "f" in img.keys:
-            img.fill_poly(v, "f")
-        img.line(*v[2], *v[7], "d", dash=(2, 1))
-        img.thick(-1, 19, 32, 19, 1.0, "r") if False else None
-        for x in range(0, 32):
-            if x % 3 != 2:
-                img.put(x, 20, "r")
-        img.poly(v, "#")
-        for x, y in v:
-            img.dot(x, y, 2, "#")
+        v = [(15, 1), (25, 7), (20, 12), (28, 18), (22, 24), (17, 30), (9, 25), (4, 19), (10, 13), (3, 7)]
+        y = 16
     else:
-        v = [(8, 0), (13, 4), (10, 6), (14, 10), (10, 15), (5, 12), (1, 14), (3, 8), (1, 4), (5, 4)]
-        if "f" in img.keys:
-            img.fill_poly(v, "f")
-        for x in range(0, 16):
-            if x % 3 != 2:
-                img.put(x, 10, "r")
-        img.poly(v, "#")
+        v = [(8, 0), (13, 4), (10, 6), (14, 9), (9, 15), (4, 12), (1, 9), (5, 6), (1, 3)]
+        y = 8
+    if "f" in img.keys:
+        img.fill_poly(v, "f")
+    for x in range(size):
+        if x % 3 != 2:
+            img.put(x, y, "r")
+    img.poly(v, "#")
+    if size == 32:
+        for x, yy in v:
+            img.dot(x, yy, 2, "#")
     return img
 
 
 def enclosing(name, size, colours, shape):
-    """Points and the smallest rectangle or parallelogram around them."""
+    """Points and the smallest rectangle or parallelogram around them (the points' hull in grey where the
+    table has a grey)."""
     img = Image(name, size, size, colours)
     if size == 32:
-        pts = [(9, 8), (22, 7), (27, 16), (21, 25), (7, 22), (14, 15), (18, 12), (13, 20)]
         if shape == "rect":
-            frame = [(4.0, 13.0), (17.0, 1.5), (31.0, 17.5), (18.0, 29.0)]
-            frame = [(2, 14), (15, 2), (30, 16), (17, 29)]
+            # A rectangle turned by 30 degrees, twice as long as wide.
+            c, u, v = (16.0, 16.0), (math.cos(math.pi / 6), math.sin(math.pi / 6)), (-0.5, math.cos(math.pi / 6))
+            frame = [(int(round(c[0] + a * 14.5 * u[0] + b * 7.5 * v[0])), int(round(c[1] + a * 14.5 * u[1] + b * 7.5 * v[1])))
+                     for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+            pts = [(6, 10), (14, 9), (26, 15), (24, 23), (9, 17), (15, 14), (19, 19)]
         else:
-            frame = [(3, 6), (24, 3), (30, 27), (6, 29)]
+            frame = [(2, 7), (19, 2), (30, 25), (13, 30)]
+            pts = [(8, 8), (18, 5), (26, 22), (14, 26), (6, 13), (16, 14), (19, 19)]
         img.fill_poly(frame, "f")
-        hull = [pts[i] for i in (0, 1, 2, 3, 4)]
+        hull = pts[:5]
         img.poly(hull, "g")
-        img.poly(frame, "b")
         for i in range(4):
             img.thick(*frame[i], *frame[(i + 1) % 4], 1.6, "b")
         for x, y in pts:
             img.dot(x, y, 3, "#")
     else:
-        pts = [(5, 5), (10, 4), (12, 9), (8, 11), (4, 10), (7, 7)]
-        frame = [(1, 6), (7, 1), (15, 8), (8, 14)] if shape == "rect" else [(1, 3), (11, 1), (14, 13), (4, 14)]
+        if shape == "rect":
+            frame = [(1, 5), (10, 0), (15, 9), (6, 14)]
+            pts = [(4, 6), (9, 3), (12, 9), (7, 11), (8, 7)]
+        else:
+            frame = [(1, 3), (9, 1), (15, 13), (7, 15)]
+            pts = [(4, 4), (8, 3), (12, 12), (8, 13), (7, 8)]
         img.poly(frame, "b")
         for x, y in pts:
             img.dot(x, y, 2, "#")
@@ -745,31 +751,37 @@ def alpha_shape(name, size, colours):
 
 
 def nearest_vertex(name, size, colours):
-    """Vertices, a query point (red cross) and the segment to its nearest vertex, which is ringed."""
+    """Vertices, a query point (red cross) and the segment to its nearest vertex, which is ringed red;
+    the small form shows the triangulation the vertices belong to in grey."""
     img = Image(name, size, size, colours)
     if size == 32:
-        v = [(5, 5), (24, 4), (28, 22), (6, 26), (16, 28), (11, 15)]
-        q = (20, 15)
+        v = [(4, 4), (26, 3), (29, 29), (3, 27), (10, 12)]
+        q = (22, 17)
+        if "g" in img.keys:
+            for a, b in ((0, 1), (1, 2), (2, 3), (3, 0), (0, 4), (1, 4), (2, 4), (3, 4)):
+                img.line(*v[a], *v[b], "g")
         near = min(v, key=lambda p: math.hypot(p[0] - q[0], p[1] - q[1]))
-        img.ring(near[0] + 0.5, near[1] + 0.5, 4.5, 1.3, "r")
         img.line(*q, *near, "r")
+        img.ring(near[0] + 0.5, near[1] + 0.5, 3.8, 1.3, "r")
         for x, y in v:
             img.dot(x, y, 3, "#")
         for d in range(-3, 4):
-            img.put(q[0] + d, q[1] + d, "r")
-            img.put(q[0] + d, q[1] - d, "r")
+            img.put(q[0] + d, q[1], "r")
+            img.put(q[0], q[1] + d, "r")
+            img.put(q[0] + d, q[1] + 1, "r")
+            img.put(q[0] + 1, q[1] + d, "r")
     else:
-        v = [(2, 2), (12, 2), (14, 11), (3, 13), (5, 7)]
-        q = (10, 8)
-        for a, b in ((0, 1), (1, 2), (2, 3), (3, 0), (0, 4), (4, 3), (4, 1), (4, 2)):
+        v = [(2, 2), (13, 2), (14, 14), (2, 14), (6, 6)]
+        q = (10, 9)
+        for a, b in ((0, 1), (1, 2), (2, 3), (3, 0), (0, 4), (1, 4), (2, 4), (3, 4)):
             img.line(*v[a], *v[b], "g")
-        near = v[4]
+        near = min(v, key=lambda p: math.hypot(p[0] - q[0], p[1] - q[1]))
         img.line(*q, *near, "r")
         for x, y in v:
             img.dot(x, y, 2, "#")
         for d in (-1, 0, 1):
-            img.put(q[0] + d, q[1] + d, "r")
-            img.put(q[0] + d, q[1] - d, "r")
+            img.put(q[0] + d, q[1], "r")
+            img.put(q[0], q[1] + d, "r")
     return img
 
 
@@ -816,10 +828,9 @@ def iso_rectangle(name, inset, colours):
     return img
 
 
-def notool(name, scale):
+def notool(name, corners, tip):
     img = Image(name, 32, 32, [(".", NONE), ("#", BLACK), ("w", "white")])
-    top = 16.0 - 8.0 * scale
-    arrow_pointer(img, 16.0 - 5.0 * scale, top, scale, "w", ink="#")
+    arrow_pointer(img, tip[0], tip[1], corners, "w", ink="#")
     return img
 
 
@@ -846,7 +857,7 @@ def greys(n):
 GREY_KEYS = "abcdefghijklmnopqrstuvwxyz"
 
 
-def kinetic(name, size, ngreys, shapes, ss=16, top=0x58):
+def kinetic(name, size, ngreys, shapes, ss=16, top=0x00):
     """Renders the union of the shapes (predicates on the image's coordinates) by area coverage.
 
     The body runs from grey at its top to black at its bottom (lit from above, like the toolbar's other
@@ -902,12 +913,14 @@ def kinetic_images():
                                                             bar(13.0, 5.0, 15.0, 22.0),
                                                             tri((16.5, 8.5), (16.5, 18.5), (25.0, 13.5))])),
         ("reverse", kinetic("reverse_xpm", N, 20, [
-            bar(4.0, 7.7, 16.5, 10.2), tri((16.0, 4.2), (16.0, 13.7), (23.5, 8.95)),
-            bar(10.5, 16.8, 23.0, 19.3), tri((11.0, 13.3), (11.0, 22.8), (3.5, 18.05))])),
-        ("faster", kinetic("faster_xpm", N, 9, [tri((3.0, 6.5), (3.0, 20.5), (13.5, 13.5)),
-                                                tri((13.5, 6.5), (13.5, 20.5), (24.0, 13.5))])),
-        ("slower", kinetic("slower_xpm", N, 9, [tri((24.0, 6.5), (24.0, 20.5), (13.5, 13.5)),
-                                                tri((13.5, 6.5), (13.5, 20.5), (3.0, 13.5))])),
+            # A U-turn: the run goes right, turns round and comes back.
+            bar(4.0, 5.5, 15.5, 9.0), bar(11.0, 17.5, 15.5, 21.0),
+            lambda x, y: x >= 15.5 and abs(math.hypot(x - 15.5, y - 13.25) - 5.8) <= 1.75,
+            tri((11.5, 13.5), (11.5, 25.0), (3.0, 19.25))])),
+        ("faster", kinetic("faster_xpm", N, 9, [tri((3.0, 6.0), (3.0, 21.0), (13.6, 13.5)),
+                                                tri((13.0, 6.0), (13.0, 21.0), (24.2, 13.5))])),
+        ("slower", kinetic("slower_xpm", N, 9, [tri((24.0, 6.0), (24.0, 21.0), (13.4, 13.5)),
+                                                tri((14.0, 6.0), (14.0, 21.0), (2.8, 13.5))])),
         ("print", printer()),
     ]
     return images
@@ -918,20 +931,20 @@ def printer():
     img = Image("print_xpm", 16, 14, [("#", "#000000"), ("d", "#848284"), ("l", "#c6c3c6"), ("y", "#ffff00"),
                                       ("w", "#ffffff"), (".", NONE)])
     img.art([
-        "....#########...",
-        "....#wwwwwww#...",
-        "....#w#####w#...",
-        "....#wwwwwww#...",
-        "..###########...",
-        ".#lllllllllll#..",
-        "#lllllllllll#d#.",
-        "#wwwwwwwwwwww#d#",
-        "#lllllllllyyl#d#",
-        "#ddddddddddddd##",
-        "#############d#.",
-        ".#d#########d#..",
-        ".#wwwwwwwwww#...",
-        "..##########....",
+        "...##########...",
+        "...#wwwwwwww#...",
+        "...#wddddddw#...",
+        "...#wwwwwwww#...",
+        "...#wddddwww#...",
+        ".##############.",
+        "#wwwwwwwwwwwwww#",
+        "#lllllllllllyyl#",
+        "#llllllllllllll#",
+        "#dddddddddddddd#",
+        "#d############d#",
+        "#d#wwwwwwwwww#d#",
+        "###wddddddddw###",
+        "..############..",
     ])
     return img
 
@@ -1036,8 +1049,8 @@ def general_images():
     add(nearest_vertex("nearest_vertex_xpm", 32, K + [("r", "red")]), "nearest vertex of a query point")
     add(nearest_vertex("nearest_vertex_small_xpm", 16, K + [("r", "red"), ("g", "#808080")]),
         "nearest vertex, small")
-    add(notool("notool_xpm", 1.6), "no tool: the plain pointer")
-    add(notool("notool_small_xpm", 1.1), "no tool, the smaller pointer (32 pixels like its large form)")
+    add(notool("notool_xpm", POINTER_LARGE, (8, 3)), "no tool: the plain pointer")
+    add(notool("notool_small_xpm", POINTER_MEDIUM, (11, 7)), "no tool, the smaller pointer (32 pixels like its large form)")
     add(optimal_convex("optimal_convex_xpm", 32, K + [("d", "red")]), "optimal convex partition of a polygon")
     add(optimal_convex("optimal_convex_small_xpm", 16, K + [("d", "red"), ("f", "#c0c0c0")]),
         "optimal convex partition, small")
@@ -1054,8 +1067,8 @@ def general_images():
     add(triangulation("triangulation_small_xpm", 16, K + [("b", "blue")]), "triangulation, small")
     add(voronoi("voronoi_xpm", 32, K + [("r", "red")]), "Voronoi diagram")
     add(voronoi("voronoi_small_xpm", 16, K + [("r", "red"), ("f", "#ffd8d8")]), "Voronoi diagram, small")
-    add(ymonotone("ymonotone_xpm", 32, K + [("r", "red"), ("d", "blue")][:3]), "y-monotone partition")
-    add(ymonotone("ymonotone_small_xpm", 16, K + [("r", "red"), ("f", "#c0c0c0")]), "y-monotone partition, small")
+    add(ymonotone("ymonotone_xpm", 32, K + [("r", "red")]), "y-monotone polygon")
+    add(ymonotone("ymonotone_small_xpm", 16, K + [("r", "red"), ("f", "#c0c0c0")]), "y-monotone polygon, small")
     add(zoom_icon("zoomin_xpm", "+"), "zoom in (scale by 2)")
     add(zoom_icon("zoomout_xpm", "-"), "zoom out (scale by 1/2)")
     add(zoomin_rect(), "zoom to a dragged rectangle")

@@ -92,9 +92,9 @@ extern ZARN_QT3_EXPORT const char* const triangulation_small_xpm[];
 extern ZARN_QT3_EXPORT const char* const voronoi_xpm[];
 /// 16x16, 4 colours: Voronoi diagram, small.
 extern ZARN_QT3_EXPORT const char* const voronoi_small_xpm[];
-/// 32x32, 4 colours: y-monotone partition.
+/// 32x32, 3 colours: y-monotone polygon.
 extern ZARN_QT3_EXPORT const char* const ymonotone_xpm[];
-/// 16x16, 4 colours: y-monotone partition, small.
+/// 16x16, 4 colours: y-monotone polygon, small.
 extern ZARN_QT3_EXPORT const char* const ymonotone_small_xpm[];
 /// 32x32, 5 colours: zoom in (scale by 2).
 extern ZARN_QT3_EXPORT const char* const zoomin_xpm[];
