@@ -49,8 +49,8 @@ int frameOf(const QCursor& c)
 }
 
 // Notes every cursor the widget is given, as it is set: the sequence does not depend on when the test
-// looks at it. A top-level widget hears of each change twice (from itself and through its window), so a
-// cursor is noted only when it differs from the one noted last.
+// looks at it. A top-level widget hears of each change more than once (from itself and through its
+// window), so a cursor is noted only when it differs from the one noted last.
 class Cursor_log : public QObject
 {
 public:
