@@ -18,17 +18,6 @@
 
 #include <memory>
 
-namespace ZARN {
-
-// Stands in for the standard toolbar, the one class allowed to attach navigation tools.
-class Qt_widget_standard_toolbar
-{
-public:
-    static void attach_standard(Qt_widget& w, Qt_widget_layer* l) { w.attach_standard(l); }
-};
-
-} // namespace ZARN
-
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
 
@@ -325,8 +314,8 @@ void tst_Layer::eventsReachSignalsThenLayersInOrder()
     w.attach(&b);
     w.attach(&off);
     off.deactivate();
-    ZARN::Qt_widget_standard_toolbar::attach_standard(w, &tool);
-    ZARN::Qt_widget_standard_toolbar::attach_standard(w, &idle);
+    ZarnTest::attachStandard(w, &tool);
+    ZarnTest::attachStandard(w, &idle);
     tool.does_eat_events = false;
     idle.deactivate();
 
@@ -369,7 +358,7 @@ void tst_Layer::eatingStandardLayerWithholdsEventsFromOrdinaryLayers()
     Qt_widget w(nullptr, "w");
     Recording_layer host("host", &log), tool("tool", &log);
     w.attach(&host);
-    ZARN::Qt_widget_standard_toolbar::attach_standard(w, &tool);
+    ZarnTest::attachStandard(w, &tool);
     QVERIFY(tool.does_eat_events);
     tool.does_eat_events = toolEats;
     tool.toggle(toolActive);
@@ -413,7 +402,7 @@ void tst_Layer::standardToolSwitchedOnByOrdinaryLayerGetsTheSameEvent()
     Qt_widget w(nullptr, "w");
     Recording_layer host("host", &log), tool("tool", &log);
     w.attach(&host);
-    ZARN::Qt_widget_standard_toolbar::attach_standard(w, &tool);
+    ZarnTest::attachStandard(w, &tool);
     tool.deactivate();
     // The host's first layer switches the tool on while it handles the key.
     struct Switcher : Qt_widget_layer
@@ -466,7 +455,7 @@ void tst_Layer::destroyedLayerLeavesTheLists()
     Recording_layer keep("keep", &log);
     w.attach(host.get());
     w.attach(&keep);
-    ZARN::Qt_widget_standard_toolbar::attach_standard(w, tool.get());
+    ZarnTest::attachStandard(w, tool.get());
     tool->does_eat_events = false;
 
     host.reset();
@@ -508,7 +497,7 @@ void tst_Layer::redrawDrawsActiveLayersOrdinaryFirst()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Recording_layer tool("tool", &log), a("a", &log), off("off", &log), b("b", &log);
-    ZARN::Qt_widget_standard_toolbar::attach_standard(w, &tool);
+    ZarnTest::attachStandard(w, &tool);
     w.attach(&a);
     w.attach(&off);
     w.attach(&b);
@@ -576,7 +565,7 @@ struct Print_fixture
         w.resize(200, 100);
         w.show();
         w.attach(&host);
-        ZARN::Qt_widget_standard_toolbar::attach_standard(w, &tool);
+        ZarnTest::attachStandard(w, &tool);
         QObject::connect(&w, &Qt_widget::redraw_on_back, &w, [this] { log << "back"; });
         QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
             log << "custom";

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The ready-made navigation toolbar of a Qt_widget: view history back and forward, zoom in and out, the
+// mutually exclusive zoom-rectangle, focus and pan tools, and the status-bar display of the mouse position.
+#ifndef ZARN_IO_QT_WIDGET_STANDARD_TOOLBAR_H
+#define ZARN_IO_QT_WIDGET_STANDARD_TOOLBAR_H
+
+#include <ZARN/IO/zarn_qt3_export.h>
+
+#include <QToolBar>
+
+class QButtonGroup;
+class QMainWindow;
+class QToolButton;
+
+namespace ZARN {
+
+class Qt_widget;
+class Qt_widget_history;
+
+/*!
+  Building one equips the widget: the toolbar creates a view history (a child of the widget) and the four
+  tool layers (its own children), attaches the layers as the widget's standard layers and wires buttons,
+  layers and history together. Afterwards no navigation tool is active, the coordinate display is on
+  (with a main window), the history is empty and both history buttons are disabled.
+
+  A null main window is accepted: there is then no coordinate display and mouse tracking is left alone.
+  Destroying the toolbar takes its layers out of the widget; the history stays with the widget.
+*/
+class ZARN_QT3_EXPORT Qt_widget_standard_toolbar : public QToolBar
+{
+    Q_OBJECT
+
+public:
+    /// A toolbar of \a parent (added to it when not null) for the widget \a w.
+    Qt_widget_standard_toolbar(Qt_widget* w, QMainWindow* parent = nullptr, const char* name = nullptr);
+    /// A toolbar inside \a parent; when \a parent is the main window \a mw (or null) it is added to \a mw,
+    /// on a new toolbar line if \a newLine is true.
+    Qt_widget_standard_toolbar(Qt_widget* w, QMainWindow* mw, QWidget* parent, bool newLine = true,
+                               const char* name = nullptr);
+    ~Qt_widget_standard_toolbar() override;
+
+    QToolBar* toolbar() { return this; }
+
+public slots:
+    void back();
+    void forward();
+    void clear_history();
+
+private slots:
+    void zoomin();
+    void zoomout();
+    /// Turns a second click on the active tool into switching every tool off.
+    void group_clicked(int i);
+
+private:
+    void fill_toolbar(QMainWindow* mw);
+
+    Qt_widget* widget;
+    Qt_widget_history* history = nullptr;
+    QButtonGroup* button_group = nullptr;
+    QToolButton* nolayerBt = nullptr;
+};
+
+} // namespace ZARN
+
+#endif
