@@ -11,17 +11,6 @@
 #include <QStatusBar>
 #include <QTest>
 
-namespace ZARN {
-
-// Stands in for the standard toolbar, the one class allowed to attach navigation tools.
-class Qt_widget_standard_toolbar
-{
-public:
-    static void attach_standard(Qt_widget& w, Qt_widget_layer* l) { w.attach_standard(l); }
-};
-
-} // namespace ZARN
-
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
 using ZARN::Qt_widget_show_mouse_coordinates;
@@ -51,7 +40,7 @@ struct Display_fixture
         w->setFixedSize(200, 200);
         w->setMouseTracking(true);
         w->attach(&host);
-        ZARN::Qt_widget_standard_toolbar::attach_standard(*w, &display);
+        ZarnTest::attachStandard(*w, &display);
         display.does_eat_events = false;
         mw.show();
         exposed = QTest::qWaitForWindowExposed(&mw);
