@@ -5,10 +5,12 @@
 #include <ZARN/IO/Qt_widget_handtool.h>
 #include <ZARN/IO/Qt_widget_xpm_icons.h>
 
+#include "tool_scene.h"
 #include "zarn_test.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTimerEvent>
 
@@ -17,36 +19,16 @@ using ZARN::Qt_widget_handtool;
 
 namespace {
 
-// A shown widget at two pixels per world unit (pixel (x, y) is world (x / 2, 150 - y / 2)), with a scene
-// under the overlay, and the tool attached and active. The widget's cursor before the attachment is one
-// the tool does not use, so that its return shows.
-struct Scene
-{
-    Scene() : w(nullptr, "w"), tool(nullptr, "handtoollayer")
-    {
-        w.resize(400, 300);
-        w.setCursor(Qt::PointingHandCursor);
-        w.show();
-        QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
-            QPainter& p = w.get_painter();
-            p.fillRect(40, 20, 150, 100, QColor(200, 30, 30));
-            p.fillRect(120, 90, 200, 60, QColor(30, 60, 200));
-            w.setColor(QColor(Qt::black));
-            p.drawLine(0, 299, 399, 0);
-        });
-    }
-    // Call once the widget is exposed: sets the window, which draws the scene, then attaches the tool.
-    void start(double xmin = 0, double xmax = 200, double ymin = 0, double ymax = 150)
-    {
-        w.set_window(xmin, xmax, ymin, ymax);
-        w.attach(&tool);
-        before = picture();
-    }
-    QImage picture() { return w.get_pixmap().toImage(); }
+using ToolTest::differingPixels;
 
-    Qt_widget w;
-    Qt_widget_handtool tool;
-    QImage before;
+// Two pixels per world unit: pixel (x, y) is world (x / 2, 180 - y / 2).
+struct Scene : ToolTest::Scene<Qt_widget_handtool>
+{
+    Scene() : ToolTest::Scene<Qt_widget_handtool>("handtoollayer") {}
+    void start(double xmin = 0, double xmax = 240, double ymin = 0, double ymax = 180)
+    {
+        ToolTest::Scene<Qt_widget_handtool>::start(xmin, xmax, ymin, ymax);
+    }
 };
 
 // What the drag overlay from \a from to \a to with \a label looks like over \a under, drawn here on
@@ -61,15 +43,6 @@ QImage withOverlay(const QImage& under, QPoint from, QPoint to, const QString& l
     p.setPen(QPen(QBrush(QColor(0, 255, 0)), 2));
     p.drawText(to, label);
     return out;
-}
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 bool showsImage(const Qt_widget& w, const char* const* xpm)
@@ -152,9 +125,9 @@ void tst_Handtool::releaseMovesTheWindowByTheDraggedDistance()
     QCOMPARE(ranges.count(), 1);
     QCOMPARE(redraws.count(), 1);
     QCOMPARE(s.w.x_min(), 0.0 + dx);
-    QCOMPARE(s.w.x_max(), 200.0 + dx);
+    QCOMPARE(s.w.x_max(), 240.0 + dx);
     QCOMPARE(s.w.y_min(), 0.0 + dy);
-    QCOMPARE(s.w.y_max(), 150.0 + dy);
+    QCOMPARE(s.w.y_max(), 180.0 + dy);
     QCOMPARE(s.w.x_scal(), 2.0);
 
     // The redraw took the overlay away, and the tool is idle again: a move draws nothing.
@@ -169,24 +142,14 @@ void tst_Handtool::releaseMovesTheWindowByTheDraggedDistance()
 
 void tst_Handtool::otherButtonsAndModifiersStartNothing_data()
 {
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<bool>("pans");
-
-    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << true;
-    QTest::newRow("left with Meta") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::MetaModifier) << true;
-    QTest::newRow("left with Shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
-    QTest::newRow("left with Control") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("left with Alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << false;
-    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << false;
-    QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << false;
+    ToolTest::clickFilterRows();
 }
 
 void tst_Handtool::otherButtonsAndModifiersStartNothing()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(bool, pans);
+    QFETCH(bool, acts);
 
     Scene s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.w));
@@ -199,9 +162,9 @@ void tst_Handtool::otherButtonsAndModifiersStartNothing()
     const bool drawn = differingPixels(s.picture(), s.before) > 0;
     QTest::mouseRelease(&s.w, button, modifiers, QPoint(150, 80));
 
-    QCOMPARE(pressed, pans ? QStringLiteral("closed hand") : QStringLiteral("open hand"));
-    QCOMPARE(drawn, pans);
-    QCOMPARE(ranges.count(), pans ? 1 : 0);
+    QCOMPARE(pressed, acts ? QStringLiteral("closed hand") : QStringLiteral("open hand"));
+    QCOMPARE(drawn, acts);
+    QCOMPARE(ranges.count(), acts ? 1 : 0);
     QCOMPARE(cursorName(s.w), QStringLiteral("open hand"));
 }
 
@@ -213,18 +176,19 @@ void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset_data()
     QTest::addColumn<QString>("label");
 
     // The label gives the world position of the pixel (dx, dy): with the window's left edge at 0 and
-    // its top at 150, dx = 50 is x = 25 and dy = -150 is y = 225.
-    const QRectF usual(0, 0, 200, 150);
-    QTest::newRow("right and up") << QPoint(50, 250) << QPoint(100, 100) << usual
-                                  << " dx=           25.000000, dy=          225.000000";
-    QTest::newRow("left and down") << QPoint(300, 50) << QPoint(100, 200) << usual
-                                   << " dx=         -100.000000, dy=           75.000000";
-    QTest::newRow("no offset") << QPoint(200, 150) << QPoint(200, 150) << usual
-                               << " dx=            0.000000, dy=          150.000000";
+    // its top at 180, dx = 20 is x = 10 and dy = -150 is y = 255. The pointer stays near the left edge
+    // so that the whole label lies on the widget.
+    const QRectF usual(0, 0, 240, 180);
+    QTest::newRow("right and up") << QPoint(10, 250) << QPoint(30, 100) << usual
+                                  << " dx=           10.000000, dy=          255.000000";
+    QTest::newRow("left and down") << QPoint(300, 50) << QPoint(20, 200) << usual
+                                   << " dx=         -140.000000, dy=          105.000000";
+    QTest::newRow("no offset") << QPoint(20, 150) << QPoint(20, 150) << usual
+                               << " dx=            0.000000, dy=          180.000000";
     // Far from the origin the text runs to hundreds of characters; only its first 49 are drawn.
-    QTest::newRow("huge coordinates") << QPoint(100, 200) << QPoint(150, 100)
+    QTest::newRow("huge coordinates") << QPoint(70, 200) << QPoint(20, 100)
                                       << QRectF(-1e300, -0.75e300, 2e300, 1.5e300)
-                                      << " dx=-75000000000000003937857019140331518652835143";
+                                      << " dx=-12083333333333333224257398844828546606147746";
 }
 
 void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
@@ -244,6 +208,9 @@ void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
     const QImage shown = s.picture();
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, pointer);
 
+    // Characters beyond the 49th would have to show: the picture has room for more.
+    QVERIFY(pointer.x() + QFontMetrics(s.w.get_painter().font()).horizontalAdvance(label + "0000")
+            < s.w.width());
     const QImage expected = withOverlay(s.before, press, pointer, label);
     QVERIFY(differingPixels(expected, s.before) > 0);
     QCOMPARE(differingPixels(shown, expected), 0);

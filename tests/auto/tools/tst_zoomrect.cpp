@@ -4,6 +4,7 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_zoomrect.h>
 
+#include "tool_scene.h"
 #include "zarn_test.h"
 
 #include <QApplication>
@@ -14,39 +15,13 @@ using ZARN::Qt_widget_zoomrect;
 
 namespace {
 
-// A shown widget at one pixel per world unit (pixel (x, y) is world (x, 300 - y)), with a scene that the
-// rubber band crosses and a fill colour it must not use, and the tool attached and active. The widget's cursor and focus policy before the
-// attachment are ones the tool does not use, so that their return shows.
-struct Scene
-{
-    Scene() : w(nullptr, "w"), tool(nullptr, "zoomrectlayer")
-    {
-        w.resize(400, 300);
-        w.setCursor(Qt::PointingHandCursor);
-        w.setFocusPolicy(Qt::NoFocus);
-        w.setMouseTracking(true); // as the standard toolbar has it: moves arrive with no button held
-        w.show();
-        QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
-            QPainter& p = w.get_painter();
-            p.fillRect(40, 20, 50, 60, QColor(200, 30, 30));
-            p.fillRect(90, 40, 120, 40, QColor(30, 60, 200));
-            w.setColor(QColor(Qt::black));
-            p.drawLine(0, 0, 399, 299);
-        });
-    }
-    // Call once the widget is exposed: sets the window, which draws the scene, then attaches the tool.
-    void start()
-    {
-        w.setFillColor(QColor(Qt::yellow)); // the band must not fill
-        w.set_window(0, 400, 0, 300);
-        w.attach(&tool);
-        before = picture();
-    }
-    QImage picture() { return w.get_pixmap().toImage(); }
+using ToolTest::differingPixels;
 
-    Qt_widget w;
-    Qt_widget_zoomrect tool;
-    QImage before;
+// One pixel per world unit: pixel (x, y) is world (x, 360 - y).
+struct Scene : ToolTest::Scene<Qt_widget_zoomrect>
+{
+    Scene() : ToolTest::Scene<Qt_widget_zoomrect>("zoomrectlayer") {}
+    void start() { ToolTest::Scene<Qt_widget_zoomrect>::start(0, 480, 0, 360); }
 };
 
 // A move with no button held, as the widget receives it with mouse tracking on.
@@ -74,16 +49,6 @@ QString describe(const QImage& now, const QImage& before, QPoint p)
         .arg(p.x())
         .arg(p.y())
         .arg(QColor(now.pixel(p)).name(), QColor(before.pixel(p)).name());
-}
-
-// The pixels that differ between two pictures of one size.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 } // namespace
@@ -143,14 +108,14 @@ void tst_Zoomrect::dragZoomsToTheDraggedBox()
 
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, release);
 
-    // World box 10 .. 110 by 240 .. 290; equal scales widen y around its centre 265.
+    // World box 10 .. 110 by 300 .. 350; equal scales widen y around its centre 325.
     QCOMPARE(ranges.count(), 1);
-    QCOMPARE(s.w.x_scal(), 4.0);
-    QCOMPARE(s.w.y_scal(), 4.0);
+    QCOMPARE(s.w.x_scal(), 4.8);
+    QCOMPARE(s.w.y_scal(), 4.8);
     QCOMPARE(s.w.x_min(), 10.0);
     QCOMPARE(s.w.x_max(), 110.0);
-    QCOMPARE(s.w.y_min(), 227.5);
-    QCOMPARE(s.w.y_max(), 302.5);
+    QCOMPARE(s.w.y_min(), 287.5);
+    QCOMPARE(s.w.y_max(), 362.5);
 
     // The zoom redrew the scene with no band left over it, and the tool is idle again.
     const QImage zoomed = s.picture();
@@ -250,27 +215,14 @@ void tst_Zoomrect::eraseRestoresThePictureExactly()
 
 void tst_Zoomrect::otherButtonsAndModifiersStartNothing_data()
 {
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<bool>("zooms");
-
-    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << true;
-    QTest::newRow("left with Meta") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::MetaModifier) << true;
-    QTest::newRow("left with keypad") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
-    QTest::newRow("left with Shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
-    QTest::newRow("left with Control") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("left with Alt") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << false;
-    QTest::newRow("left with Meta and Shift")
-        << Qt::LeftButton << Qt::KeyboardModifiers(Qt::MetaModifier | Qt::ShiftModifier) << false;
-    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers() << false;
-    QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers() << false;
+    ToolTest::clickFilterRows();
 }
 
 void tst_Zoomrect::otherButtonsAndModifiersStartNothing()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(bool, zooms);
+    QFETCH(bool, acts);
 
     Scene s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.w));
@@ -282,9 +234,9 @@ void tst_Zoomrect::otherButtonsAndModifiersStartNothing()
     const bool drawn = differingPixels(s.picture(), s.before) > 0;
     QTest::mouseRelease(&s.w, button, modifiers, QPoint(110, 60));
 
-    QCOMPARE(drawn, zooms);
-    QCOMPARE(ranges.count(), zooms ? 1 : 0);
-    if (!zooms) {
+    QCOMPARE(drawn, acts);
+    QCOMPARE(ranges.count(), acts ? 1 : 0);
+    if (!acts) {
         // Nothing pending either: a later plain release is not a second click.
         QTest::mouseClick(&s.w, Qt::LeftButton, {}, QPoint(200, 200));
         QCOMPARE(ranges.count(), 0);
@@ -321,8 +273,8 @@ void tst_Zoomrect::switchingOffWhilePendingGivesEverythingBack()
     QTest::mouseMove(&s.w, QPoint(300, 200));
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(300, 200));
     QCOMPARE(ranges.count(), 1);
-    QCOMPARE(s.w.y_min(), 100.0);
-    QCOMPARE(s.w.y_max(), 200.0);
+    QCOMPARE(s.w.y_min(), 160.0);
+    QCOMPARE(s.w.y_max(), 260.0);
 }
 
 void tst_Zoomrect::hostRedrawWhilePendingLeavesNoStrayRectangle()
