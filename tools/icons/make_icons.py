@@ -122,11 +122,6 @@ class Image:
             for dx in range(lo, lo + size):
                 self.put(x + dx, y + dy, k)
 
-    def cross_dot(self, x, y, k):
-        """A 3-pixel plus: the point mark of the small icons, easier to see than one pixel."""
-        for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
-            self.put(x + dx, y + dy, k)
-
     def round_dot(self, x, y, k, ring=None):
         """A 4x4 point mark without corners (a round point at 32 pixels), pixels x-1..x+2; ring outlines it."""
         for dy in range(-1, 3):
@@ -149,25 +144,6 @@ class Image:
                     marks.append((x, y))
         for x, y in marks:
             self.grid[y][x] = k
-
-    def halo(self, of, k, over, diagonal=True):
-        """Gives key k to the pixels with a key in over that touch a pixel with a key in of."""
-        marks = []
-        nb = [(1, 0), (-1, 0), (0, 1), (0, -1)]
-        if diagonal:
-            nb += [(1, 1), (1, -1), (-1, 1), (-1, -1)]
-        for x, y in self.pixels():
-            if self.grid[y][x] in over and any(self.get(x + dx, y + dy) in of for dx, dy in nb):
-                marks.append((x, y))
-        for x, y in marks:
-            self.grid[y][x] = k
-
-    def shadow(self, of, k, dx, dy, over):
-        """Copies the shape of the keys in of, moved by (dx, dy), as key k onto the pixels with a key in over."""
-        marks = [(x + dx, y + dy) for x, y in self.pixels() if self.grid[y][x] in of]
-        for x, y in marks:
-            if self.inside(x, y) and self.grid[y][x] in over:
-                self.grid[y][x] = k
 
     def art(self, rows, x0=0, y0=0, mapping=None, skip=" "):
         """Pastes a picture given as strings; characters in skip leave the pixel alone."""
@@ -439,8 +415,6 @@ def history_arrow(name, colours, forward):
     if "w" in img.keys:
         img.box(17, 12, 19, 12, "w")
         img.put(8, 11, "w")
-    for i, x in enumerate((19, 23, 27)):
-        pass
     # The places passed: three magenta steps on the shaft.
     for x in (18, 22, 26):
         img.box(x, 14, x + 1, 16, "m")
@@ -565,13 +539,10 @@ def point(name, size, colours):
     """One point being placed: a round red point with a black rim and a shadow."""
     img = Image(name, size, size, colours)
     ink = "#" if "#" in img.keys else " "
-    c, r = (15.0, 12.0) if size == 32 else (7.5, 6.0)
-    r = 8.5 if size == 32 else 4.6
-    img.disc(c + (2 if size == 32 else 1), c + (2 if size == 32 else 1), r, "g")
+    c, r, drop = (15.0, 8.5, 2) if size == 32 else (7.5, 4.6, 1)
+    img.disc(c + drop, c + drop, r, "g")
     img.disc(c, c, r, "r")
     img.outline([], ["r"], ink)
-    if size == 32:
-        img.box(11, 11, 12, 12, "w") if "w" in img.keys else None
     return img
 
 
