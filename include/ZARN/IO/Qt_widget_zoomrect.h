@@ -60,7 +60,10 @@ protected:
 private:
     bool is_pure(Qt::KeyboardModifiers m) const { return internal::is_pure(m); }
     /// The rubber band from the first corner to (\a x, \a y), in the painter's present state.
-    void draw_rectangle(int x, int y) { widget->get_painter().drawRect(first_x, first_y, x - first_x, y - first_y); }
+    void draw_rectangle(int x, int y)
+    {
+        widget->get_painter().drawRect(first_x, first_y, x - first_x, y - first_y);
+    }
     /// Takes the rubber band out of the pixmap, if it is there; the rectangle stays pending.
     void erase();
 
