@@ -20,7 +20,7 @@ extern ZARN_QT3_EXPORT const char* const* stop_xpm;
 extern ZARN_QT3_EXPORT const char* const* play_to_xpm;
 /// "Play through": a triangle, a bar and a triangle beyond it, 27x27.
 extern ZARN_QT3_EXPORT const char* const* play_through_xpm;
-/// "Reverse": two opposite arrows, 27x27.
+/// "Reverse": an arrow that turns back on itself, 27x27.
 extern ZARN_QT3_EXPORT const char* const* reverse_xpm;
 /// "Faster": two triangles pointing right, 27x27.
 extern ZARN_QT3_EXPORT const char* const* faster_xpm;
