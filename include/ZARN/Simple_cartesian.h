@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The Cartesian kernel of the 3D viewer: points, vectors and directions as three plain coordinates of the
+// field type FT. The viewer instantiates it with double.
+#ifndef ZARN_SIMPLE_CARTESIAN_H
+#define ZARN_SIMPLE_CARTESIAN_H
+
+namespace ZARN {
+
+template <class K>
+class Point_3;
+template <class K>
+class Vector_3;
+template <class K>
+class Direction_3;
+template <class K>
+class Aff_transformation_3;
+
+/// The kernel: names the field type and the geometric types built on it.
+template <class FT_>
+struct Simple_cartesian
+{
+    using FT = FT_;
+    using RT = FT_;
+    using Point_3 = ZARN::Point_3<Simple_cartesian>;
+    using Vector_3 = ZARN::Vector_3<Simple_cartesian>;
+    using Direction_3 = ZARN::Direction_3<Simple_cartesian>;
+    using Aff_transformation_3 = ZARN::Aff_transformation_3<Simple_cartesian>;
+};
+
+/// A point of space, in world units.
+template <class K>
+class Point_3
+{
+public:
+    using FT = typename K::FT;
+
+    Point_3() = default;
+    Point_3(const FT& x, const FT& y, const FT& z) : c{x, y, z} {}
+
+    FT x() const { return c[0]; }
+    FT y() const { return c[1]; }
+    FT z() const { return c[2]; }
+
+    /// Coordinate \a i: 0 is x, 1 is y, 2 is z; \a i must be in 0..2.
+    FT cartesian(int i) const { return c[i]; }
+
+    bool operator==(const Point_3& p) const { return c[0] == p.c[0] && c[1] == p.c[1] && c[2] == p.c[2]; }
+    bool operator!=(const Point_3& p) const { return !(*this == p); }
+
+private:
+    FT c[3] = {FT(0), FT(0), FT(0)};
+};
+
+/// A displacement; transformations apply their linear part only, never their translation.
+template <class K>
+class Vector_3
+{
+public:
+    using FT = typename K::FT;
+
+    Vector_3() = default;
+    Vector_3(const FT& x, const FT& y, const FT& z) : c{x, y, z} {}
+
+    FT x() const { return c[0]; }
+    FT y() const { return c[1]; }
+    FT z() const { return c[2]; }
+
+    /// Coordinate \a i: 0 is x, 1 is y, 2 is z; \a i must be in 0..2.
+    FT cartesian(int i) const { return c[i]; }
+
+    bool operator==(const Vector_3& v) const { return c[0] == v.c[0] && c[1] == v.c[1] && c[2] == v.c[2]; }
+    bool operator!=(const Vector_3& v) const { return !(*this == v); }
+
+private:
+    FT c[3] = {FT(0), FT(0), FT(0)};
+};
+
+/// A direction, stored as the (not normalised) vector it was made from; equality compares those
+/// coordinates, so (1, 0, 0) and (2, 0, 0) differ.
+template <class K>
+class Direction_3
+{
+public:
+    using FT = typename K::FT;
+
+    Direction_3() = default;
+    Direction_3(const FT& x, const FT& y, const FT& z) : c{x, y, z} {}
+
+    FT x() const { return c[0]; }
+    FT y() const { return c[1]; }
+    FT z() const { return c[2]; }
+    FT dx() const { return c[0]; }
+    FT dy() const { return c[1]; }
+    FT dz() const { return c[2]; }
+
+    bool operator==(const Direction_3& d) const { return c[0] == d.c[0] && c[1] == d.c[1] && c[2] == d.c[2]; }
+    bool operator!=(const Direction_3& d) const { return !(*this == d); }
+
+private:
+    FT c[3] = {FT(0), FT(0), FT(0)};
+};
+
+} // namespace ZARN
+
+#endif
