@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The OpenGL 3D viewer: shows one scene object supplied by the host and turns it with a virtual trackball,
+// moves it and zooms it with the mouse. A host derives from it, sets the object and builds the context menu.
+#ifndef ZARN_IO_QT_WIDGET_OPENGL_H
+#define ZARN_IO_QT_WIDGET_OPENGL_H
+
+#include <ZARN/IO/zarn_qt3_export.h>
+
+#include <ZARN/Aff_transformation_3.h>
+#include <ZARN/OGL_base_object.h>
+#include <ZARN/Simple_cartesian.h>
+
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+
+class QMenu;
+
+namespace ZARN {
+
+/*!
+  The scene on screen is the object's own coordinates scaled by \c s, turned by \c rotation and moved by
+  (\c dx, \c dy, \c dz). The projection is orthographic and always shows 4 world units across the smaller
+  side of the widget, so 2 world units are \c window_radius pixels on both axes.
+
+  The widget draws with the fixed-function pipeline and needs a compatibility context, which is what Qt's
+  default format gives on Mesa. It sets the light and the material in initializeGL() but leaves GL_LIGHTING
+  off and the clear colour alone: the object switches on what it needs.
+
+  Nothing is checked: \c object_ must be set before the first repaint, menu action or view reset. A right
+  press without a menu (\c main null) only ends the drag. On a widget whose smaller side is below 2 pixels
+  (\c window_radius 0) rotation and translation drags only record the pointer, and a zero width or height
+  keeps the last valid projection and factors, so the view never takes an infinite or NaN value.
+
+  The widget owns neither the object nor the menus.
+*/
+class ZARN_QT3_EXPORT Qt_widget_OpenGL : public QOpenGLWidget
+{
+    Q_OBJECT
+
+public:
+    using Kernel = Simple_cartesian<double>;
+    using Aff_transformation = Aff_transformation_3<Kernel>;
+
+    /// A top-level widget. \a width and \a height are kept until the first resizeGL() replaces them; the
+    /// widget is not resized. \a scale is the initial scale and the one a view reset restores.
+    Qt_widget_OpenGL(int width, int height, double scale);
+    ~Qt_widget_OpenGL() override;
+
+    void initializeGL() override;
+    /// Sizes in logical pixels, as Qt passes them.
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+    /// Repaints at once, before returning, when the widget is visible; the name hosts of the older
+    /// OpenGL widget call.
+    void updateGL() { repaint(); }
+
+protected slots:
+    /// 4 resets the view; any other value becomes the motion of plain left drags, without a repaint.
+    void slotControlMenu(int index);
+    /// Passes \a index to the object's set_style() and repaints.
+    void slotRenderMenu(int index);
+    /// Passes \a index to the object's toggle() and repaints.
+    void slotOptionsMenu(int index);
+    /// Maximises the widget, or gives it its normal size back when it is maximised.
+    void slotFullscreen();
+    /// Flips \c perspective, for subclasses that project in perspective; this class never reads it.
+    void slotPerspective();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    /// Runs the press steps with the buttons still held, so the drag goes on with the remaining button.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    /// The trackball rotation carrying the old pointer position onto the new one, both in units where the
+    /// virtual sphere has radius 1, origin at the centre, y upward. Equal positions give the identity.
+    Aff_transformation virtual_sphere_transformation(double old_x, double old_y, double new_x, double new_y);
+
+    OGL::OGL_base_object* object_ = nullptr; ///< the scene object, not owned
+    int window_width;                        ///< pixels
+    int window_height;                       ///< pixels
+    int window_radius = 0;                   ///< half the smaller side, rounded down: pixels per 2 world units
+    bool perspective;
+    bool fullscreen;                         ///< true while maximised by slotFullscreen()
+    int mouse_x = 0, mouse_y = 0;            ///< last pointer position seen, widget pixels
+    /// Motion of the present drag: 0 rotation, 1 zoom, 2 translation in the view plane, 3 in depth; any
+    /// other value moves nothing.
+    int interaction = 0;
+    int motion_mode;                         ///< the motion of a plain left drag, same codes
+    int submenu1 = 0, submenu2 = 0;          ///< menu item identifiers for the subclass
+    long double dx, dy, dz;                  ///< translation, world units
+    long double s;                           ///< scale of the object
+    long double init_s;                      ///< the scale a view reset restores
+    Aff_transformation rotation;
+    long double factor_s = 0;                ///< zoom rate: the scale is multiplied by e^(factor_s) per pixel
+    long double factor_w = 0;                ///< 90 / half the smaller side, for the subclass
+    long double factor_d = 0;                ///< world units per pixel, for the subclass
+    QMenu* main = nullptr;                   ///< shown on a right press, set by the subclass
+    QMenu* sub1 = nullptr;
+    QMenu* sub2 = nullptr;
+    QMenu* sub3 = nullptr;
+};
+
+} // namespace ZARN
+
+#endif
