@@ -329,7 +329,10 @@ void tst_Aff_transformation::inverseOfARotationIsItsTranspose()
             const double got = inv[4 * i + j];
             const double want = tr[4 * i + j];
             QVERIFY2(exact ? got == want : close(got, want),
-                     qPrintable(QStringLiteral("entry (%1, %2) is %3, transposed %4").arg(i).arg(j).arg(got, 0, 'g', 17)
+                     qPrintable(QStringLiteral("entry (%1, %2) is %3, transposed %4")
+                                    .arg(i)
+                                    .arg(j)
+                                    .arg(got, 0, 'g', 17)
                                     .arg(want, 0, 'g', 17)));
             back -= want * r.cartesian(j, 3);
         }
