@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/Qt_widget_OpenGL.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
 
 #include <GL/gl.h>
@@ -105,6 +107,16 @@ void Qt_widget_OpenGL::paintGL()
     glScaled(double(s), double(s), double(s));
     object_->draw();
     glPopMatrix();
+}
+
+void Qt_widget_OpenGL::updateGL()
+{
+    // repaint() alone is not enough: Qt composes a window of GL textures at most once a frame and turns a
+    // repaint() within a frame of the last one into a later update. An update request sent now composes
+    // regardless.
+    update();
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window(), &request);
 }
 
 void Qt_widget_OpenGL::slotControlMenu(int index)

@@ -27,7 +27,7 @@ namespace ZARN {
   off and the clear colour alone: the object switches on what it needs.
 
   Nothing is checked: \c object_ must be set before the first repaint, menu action or view reset. A right
-  press without a menu (\c main null) only ends the drag. On a widget whose smaller side is below 2 pixels
+  press without a menu (\c main null) shows nothing. On a widget whose smaller side is below 2 pixels
   (\c window_radius 0) rotation and translation drags only record the pointer, and a zero width or height
   keeps the last valid projection and factors, so the view never takes an infinite or NaN value.
 
@@ -51,9 +51,9 @@ public:
     void resizeGL(int width, int height) override;
     void paintGL() override;
 
-    /// Repaints at once, before returning, when the widget is visible; the name hosts of the older
-    /// OpenGL widget call.
-    void updateGL() { repaint(); }
+    /// Draws and puts the picture on screen before returning, when the widget is visible; every move of a
+    /// drag calls it. The name is the one hosts of the older OpenGL widget call.
+    void updateGL();
 
 protected slots:
     /// 4 resets the view; any other value becomes the motion of plain left drags, without a repaint.
