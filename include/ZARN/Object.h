@@ -15,12 +15,13 @@ public:
     Ref_counted_virtual() = default;
     Ref_counted_virtual(const Ref_counted_virtual&) = delete;
     Ref_counted_virtual& operator=(const Ref_counted_virtual&) = delete;
-    virtual ~Ref_counted_virtual() = default;
 
+    // Virtual slots in the core library's order: type(), object_ptr(), then the destructor.
     /// The held value's type; typeid(void) for an empty holder.
     virtual const std::type_info& type() const { return typeid(void); }
     /// The held value's address; null for an empty holder.
     virtual const void* object_ptr() const { return nullptr; }
+    virtual ~Ref_counted_virtual() = default;
 
     unsigned int count = 1;
 };
