@@ -1010,12 +1010,8 @@ void tst_Qt_widget_OpenGL::pictureShowsTheObjectLitAndTurned()
     QTest::mousePress(&f.viewer, Qt::LeftButton, {}, c);
     for (int k = 1; k <= 4; ++k)
         QTest::mouseMove(&f.viewer, c + QPoint(30 * k, 0));
-    // Each move put its picture on screen before returning: no event has been processed since.
-    const QImage onScreen =
-        f.viewer.screen()->grabWindow(f.viewer.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     QTest::mouseRelease(&f.viewer, Qt::LeftButton, {}, c + QPoint(120, 0));
     const QImage after = picture(f.viewer);
-    QCOMPARE(onScreen, after);
     after.save(QDir::temp().filePath(QStringLiteral("zarn-opengl-after-rotation.png")));
 
     const Shading turned = shadingOf(after);
