@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The contract between a kinetic notifier (the control core, the timer, the kinetic drawing widget) and the
+// one object of the host's simulation driver that listens to it. A host derives its listener from
+// Listener_base<Notifier::Listener_core> and constructs it with the notifier, which attaches it.
+#ifndef ZARN_KINETIC_LISTENER_H
+#define ZARN_KINETIC_LISTENER_H
+
+#include <cstddef>
+
+namespace ZARN {
+namespace Kinetic {
+
+namespace internal {
+
+/// Marks a notifier that does not own, count or copy its listener.
+struct Non_ref_counted_base
+{
+};
+
+} // namespace internal
+
+/// The second public base of every notifier T, after its Qt base; it adds no data and no behaviour.
+template <class T>
+struct Non_ref_counted : public internal::Non_ref_counted_base
+{
+};
+
+/*!
+  Base of a host's listener. \a Interface is a notifier's nested Listener_core, which names the notifier
+  (Notifier) and the kinds of notification it sends (the enumeration Notification_kind); a listener
+  inherits both names, so notify() can test `kind == MODE_CHANGED` unqualified.
+
+  A notifier holds one listener at a time and never deletes it. Constructing a listener attaches it and
+  replaces whichever listener the notifier had; destroying it detaches it, unless another listener has
+  replaced it meanwhile, so a destroyed listener is never notified. The notifier must still exist when the
+  listener is destroyed or moved with set_notifier(): a listener that outlives its notifier is first given
+  set_notifier(nullptr).
+
+  The notifier's private set_listener(Listener_base*) and listener() are reached as a friend.
+*/
+template <class Interface>
+class Listener_base : public Interface
+{
+public:
+    using Notifier = typename Interface::Notifier;
+    using Notification_kind = typename Interface::Notification_kind;
+
+    /// A notifier's reference to its listener: one pointer, null when none is attached. It never deletes
+    /// or copies the listener, and it is not copyable itself, so no second notifier shares it by accident.
+    class Handle
+    {
+    public:
+        Handle() = default;
+        explicit Handle(Listener_base* p) : p_(p) {}
+        Handle(const Handle&) = delete;
+        Handle& operator=(const Handle&) = delete;
+
+        Handle& operator=(Listener_base* p)
+        {
+            p_ = p;
+            return *this;
+        }
+
+        Listener_base& operator*() const { return *p_; }
+        Listener_base* operator->() const { return p_; }
+        Listener_base* get() const { return p_; }
+
+        bool operator==(std::nullptr_t) const { return p_ == nullptr; }
+        bool operator!=(std::nullptr_t) const { return p_ != nullptr; }
+        explicit operator bool() const { return p_ != nullptr; }
+
+    private:
+        Listener_base* p_ = nullptr;
+    };
+
+    /// Attaches to \a notifier, which must not be null; its previous listener is detached, not deleted.
+    explicit Listener_base(Notifier* notifier) : notifier_(notifier) { attach(); }
+    Listener_base(const Listener_base&) = delete;
+    Listener_base& operator=(const Listener_base&) = delete;
+
+    virtual ~Listener_base() { detach(); }
+
+    /// Called synchronously by the notifier. The notifier may be called back from here.
+    virtual void notify(Notification_kind kind) = 0;
+
+    /// The notifier this listener attached to; null after set_notifier(nullptr).
+    Notifier* notifier() const { return notifier_; }
+
+    /// Detaches from the present notifier (if this is still its listener) and attaches to \a notifier;
+    /// null leaves the listener unattached.
+    void set_notifier(Notifier* notifier)
+    {
+        detach();
+        notifier_ = notifier;
+        attach();
+    }
+
+private:
+    void attach()
+    {
+        if (notifier_)
+            notifier_->set_listener(this);
+    }
+
+    void detach()
+    {
+        if (notifier_ && notifier_->listener() == this)
+            notifier_->set_listener(nullptr);
+    }
+
+    Notifier* notifier_;
+};
+
+} // namespace Kinetic
+} // namespace ZARN
+
+#endif
