@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The drawing widget of a kinetic simulation: a Qt_widget whose whole picture is drawn by one listener,
+// the host's simulation driver, whenever the widget redraws. The kinetic main window holds one.
+#ifndef ZARN_KINETIC_IO_INTERNAL_QT_WIDGET_2_CORE_H
+#define ZARN_KINETIC_IO_INTERNAL_QT_WIDGET_2_CORE_H
+
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/zarn_qt3_export.h>
+#include <ZARN/Kinetic/Listener.h>
+
+class QMainWindow;
+
+namespace ZARN {
+namespace Kinetic {
+namespace internal {
+
+/*!
+  Every path of the Qt_widget that redraws the whole widget (window changes, zoom, the navigation tools,
+  the view history, resizes, the redraw() slot) ends in redraw() here, which clears the picture and asks
+  the listener to draw it with the widget's drawing operations. It draws even while the widget is hidden,
+  emits none of redraw_on_back(), custom_redraw() and redraw_on_front(), and draws no attached layer;
+  layers still receive their events. Printing does not pass redraw(), so the listener is not asked to
+  draw the printed page.
+*/
+class ZARN_QT3_EXPORT Qt_widget_2_core : public Qt_widget, public Non_ref_counted<Qt_widget_2_core>
+{
+    Q_OBJECT
+
+public:
+    /// What a listener of the widget listens to.
+    struct Listener_core
+    {
+        using Notifier = Qt_widget_2_core;
+        enum Notification_kind { PICTURE_REQUESTED = 0 };
+    };
+    using Listener = Listener_base<Listener_core>;
+
+    /// A widget of \a parent, with no name and no listener.
+    explicit Qt_widget_2_core(QMainWindow* parent);
+
+    /// Clears the picture, lets the listener draw it and refreshes the screen unless the caller holds a
+    /// lock, in which case the picture reaches the screen at the caller's last unlock().
+    void redraw() override;
+
+    /// False while the listener draws (and before the first redraw), true once the picture is finished.
+    bool picture_is_current() const { return is_drawn_; }
+    void set_picture_is_current(bool current) { is_drawn_ = current; }
+
+private:
+    friend class Listener_base<Listener_core>;
+    /// Null detaches; the previous listener is not deleted.
+    void set_listener(Listener* listener) { listener_ = listener; }
+    Listener* listener() const { return listener_.get(); }
+
+    Listener::Handle listener_;
+
+protected:
+    bool is_drawn_ = false;
+};
+
+} // namespace internal
+} // namespace Kinetic
+} // namespace ZARN
+
+#endif
