@@ -121,11 +121,17 @@ void tst_Kinetic_timer::intervalIsTruncatedAndClamped()
     QVERIFY(timer.id() > 0);
     QCOMPARE(timer.id(), timer.qtimer().timerId());
 
-    // Never from inside run(); a zero interval at the next pass of the event loop, a longer one not yet.
+    // Never from inside run(); a zero interval at the next pass of the event loop, a second or more not
+    // yet (a millisecond may already have passed on a loaded machine, so it proves nothing either way).
     QCOMPARE(timer.ticks(), 0);
     one_pass();
-    QCOMPARE(timer.ticks(), ms == 0 ? 1 : 0);
-    QCOMPARE(timer.qtimer().isActive(), ms != 0);
+    if (ms == 0) {
+        QCOMPARE(timer.ticks(), 1);
+        QVERIFY(!timer.qtimer().isActive());
+    } else if (ms >= 1000) {
+        QCOMPARE(timer.ticks(), 0);
+        QVERIFY(timer.qtimer().isActive());
+    }
 }
 
 void tst_Kinetic_timer::waitsTheRequestedTime()
