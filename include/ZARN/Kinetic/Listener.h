@@ -32,9 +32,8 @@ struct Non_ref_counted : public internal::Non_ref_counted_base
 
   A notifier holds one listener at a time and never deletes it. Constructing a listener attaches it and
   replaces whichever listener the notifier had; destroying it detaches it, unless another listener has
-  replaced it meanwhile, so a destroyed listener is never notified. The notifier must still exist when the
-  listener is destroyed or moved with set_notifier(): a listener that outlives its notifier is first given
-  set_notifier(nullptr).
+  replaced it meanwhile, so a destroyed listener is never notified. A listener may outlive its notifier:
+  the notifier's end leaves it unattached (notifier() becomes null), without notifying it.
 
   The notifier's private set_listener(Listener_base*) and listener() are reached as a friend.
 */
@@ -54,6 +53,12 @@ public:
         explicit Handle(Listener_base* p) : p_(p) {}
         Handle(const Handle&) = delete;
         Handle& operator=(const Handle&) = delete;
+        /// The notifier holding this handle is going: its listener has nothing left to detach from.
+        ~Handle()
+        {
+            if (p_)
+                p_->notifier_ = nullptr;
+        }
 
         Handle& operator=(Listener_base* p)
         {
@@ -83,7 +88,7 @@ public:
     /// Called synchronously by the notifier. The notifier may be called back from here.
     virtual void notify(Notification_kind kind) = 0;
 
-    /// The notifier this listener attached to; null after set_notifier(nullptr).
+    /// The notifier this listener is attached to; null after set_notifier(nullptr) or once the notifier is gone.
     Notifier* notifier() const { return notifier_; }
 
     /// Detaches from the present notifier (if this is still its listener) and attaches to \a notifier;

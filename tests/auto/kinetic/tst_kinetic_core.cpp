@@ -164,6 +164,7 @@ private slots:
 
     void laterListenerReplacesEarlierOne();
     void destroyedListenerIsNeverNotified();
+    void listenerOutlivesItsNotifier();
     void listenerMovesBetweenNotifiers();
     void listenerMayCallBackIntoTheCore();
 
@@ -358,6 +359,26 @@ void tst_Kinetic_core::destroyedListenerIsNeverNotified()
     Mode_listener next(&core);
     core.play_button();
     QCOMPARE(next.modes.size(), std::size_t(1));
+}
+
+void tst_Kinetic_core::listenerOutlivesItsNotifier()
+{
+    // The core lives in storage the test overwrites after its destructor: a listener that still pointed
+    // at it would read garbage on its way out.
+    alignas(Qt_core) unsigned char storage[sizeof(Qt_core)];
+    auto* core = new (storage) Qt_core;
+    auto listener = std::make_unique<Mode_listener>(core);
+    core->~Qt_core();
+    std::memset(storage, 0xff, sizeof storage);
+    QCOMPARE(listener->notifier(), nullptr);
+
+    Qt_core other;
+    listener->set_notifier(&other);
+    other.play_button();
+    QCOMPARE(listener->modes.size(), std::size_t(1));
+    listener.reset();
+    other.stop_button();
+    QCOMPARE(other.last_button_pressed(), Qt_core::STOP);
 }
 
 void tst_Kinetic_core::listenerMovesBetweenNotifiers()

@@ -26,7 +26,7 @@ class Qt_widget_2_core;
 
   The window is built 800 x 800 pixels and hidden, the core in mode STOP and neither the core nor the
   widget with a listener. Destroying the window destroys the core, the widget and the toolbar but no
-  listener: a listener that is to outlive the window is given set_notifier(nullptr) before the window goes.
+  listener; a listener that outlives the window is left unattached.
 */
 class ZARN_QT3_EXPORT Qt_window_2 : public QMainWindow
 {
