@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The kinetic view: the library's kinetic main window running the bouncing-points simulation. Its driver
+// listens to the control core (the playback buttons), to the kinetic timer (the clock) and to the kinetic
+// drawing widget (the picture).
+#ifndef ZARN_DEMO_KINETIC_WINDOW_H
+#define ZARN_DEMO_KINETIC_WINDOW_H
+
+#include "Bouncing_points.h"
+
+#include <ZARN/Kinetic/IO/internal/Qt_core.h>
+#include <ZARN/Kinetic/IO/internal/Qt_timer.h>
+#include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
+#include <ZARN/Kinetic/IO/internal/Qt_window_2.h>
+
+namespace zarn_demo {
+
+class Demo_views;
+
+/*!
+  What the buttons mean here: Play runs forward and Reverse backward until Pause or Stop; Stop also goes
+  back to time 0. Play to runs forward and stops exactly at the next bounce; Play through runs through it
+  and stops halfway to the bounce after. Faster and Slower double and halve the simulated time per tick
+  (from 1/8 to 16 times the normal speed) and leave the run as it is.
+
+  The clock ticks every frame_seconds of real time while a run is on; each tick advances the simulated
+  time by one step and redraws. Its listeners are members, so they leave before the window's core and
+  widget do.
+*/
+class Kinetic_window : public ZARN::Kinetic::internal::Qt_window_2
+{
+    Q_OBJECT
+
+public:
+    using Qt_core = ZARN::Kinetic::internal::Qt_core;
+
+    /// Real seconds between two ticks of a run.
+    static constexpr double frame_seconds = 0.04;
+
+    /// \a views fills the View menu and must outlive the window.
+    explicit Kinetic_window(Demo_views* views);
+
+    double time() const { return t_; }
+    bool is_running() const { return running_; }
+    /// Simulated seconds per tick.
+    double step() const;
+    const Bouncing_points& simulation() const { return points_; }
+
+private:
+    struct Core_listener : Qt_core::Listener
+    {
+        Core_listener(Qt_core* core, Kinetic_window* w) : Qt_core::Listener(core), window(w) {}
+        void notify(Notification_kind) override { window->button_pressed(notifier()->last_button_pressed()); }
+        Kinetic_window* window;
+    };
+    struct Timer_listener : ZARN::Kinetic::internal::Qt_timer::Listener
+    {
+        Timer_listener(ZARN::Kinetic::internal::Qt_timer* timer, Kinetic_window* w)
+            : ZARN::Kinetic::internal::Qt_timer::Listener(timer), window(w)
+        {
+        }
+        void notify(Notification_kind) override { window->tick(); }
+        Kinetic_window* window;
+    };
+    struct Picture_listener : ZARN::Kinetic::internal::Qt_widget_2_core::Listener
+    {
+        Picture_listener(ZARN::Kinetic::internal::Qt_widget_2_core* widget, Kinetic_window* w)
+            : ZARN::Kinetic::internal::Qt_widget_2_core::Listener(widget), window(w)
+        {
+        }
+        void notify(Notification_kind) override { window->draw(); }
+        Kinetic_window* window;
+    };
+
+    void button_pressed(Qt_core::Button button);
+    /// Starts a run in \a direction (1 or -1) that stops at \a until (infinity: never).
+    void run(int direction, double until);
+    void halt();
+    void tick();
+    void draw();
+
+    Bouncing_points points_;
+    ZARN::Kinetic::internal::Qt_timer timer_;
+    double t_ = 0;
+    int speed_ = 0;       ///< the step is 2^speed_ normal steps
+    int direction_ = 1;
+    double until_ = 0;    ///< a forward run stops at this time
+    bool running_ = false;
+    const char* state_ = "Stopped";
+    // Last, so that they are built once the rest is, and leave first.
+    Core_listener core_listener_;
+    Timer_listener timer_listener_;
+    Picture_listener picture_listener_;
+};
+
+} // namespace zarn_demo
+
+#endif

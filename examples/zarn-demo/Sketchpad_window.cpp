@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+#include "Sketchpad_window.h"
+
+#include "Demo_views.h"
+#include "Insert_point_layer.h"
+#include "Move_point_layer.h"
+#include "Sketch_scene.h"
+
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_standard_toolbar.h>
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace zarn_demo {
+
+namespace {
+
+const QString points_filter = QStringLiteral("Point files (*.txt *.pts *.xy);;All files (*)");
+
+} // namespace
+
+Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("zarn-demo: 2D sketchpad"));
+
+    scene_ = new Sketch_scene(this);
+    widget_ = new ZARN::Qt_widget(this, "sketchpad");
+    setCentralWidget(widget_);
+    toolbar_ = new ZARN::Qt_widget_standard_toolbar(widget_, this, "navigation");
+
+    // Host layers come after the toolbar, so they stand in the widget's ordinary layers, which a
+    // navigation tool silences while it is active.
+    insert_layer_ = new Insert_point_layer(scene_, this);
+    move_layer_ = new Move_point_layer(scene_, this);
+    widget_->attach(insert_layer_);
+    widget_->attach(move_layer_);
+
+    connect(widget_, &ZARN::Qt_widget::custom_redraw, this, [this] { scene_->draw(*widget_); });
+    connect(scene_, &Sketch_scene::changed, widget_, &ZARN::Qt_widget::redraw);
+    connect(scene_, &Sketch_scene::changed, this, &Sketchpad_window::update_status);
+
+    status_ = new QLabel(this);
+    statusBar()->addPermanentWidget(status_);
+    build_menus(views);
+
+    scene_->set_points(Sketch_scene::sample_points());
+    fit_window();
+    resize(800, 640);
+}
+
+bool Sketchpad_window::load(const QString& path)
+{
+    const QString error = scene_->load(path);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Open points"),
+                             error + QStringLiteral("\n\nThe points shown are kept."));
+        return false;
+    }
+    last_file_ = path;
+    fit_window();
+    return true;
+}
+
+void Sketchpad_window::fit_window()
+{
+    const ZARN::Bbox_2 box = scene_->bbox();
+    // A single point or a line of points has no extent along an axis; give it one world unit.
+    const double w = std::max(box.xmax() - box.xmin(), 1.0);
+    const double h = std::max(box.ymax() - box.ymin(), 1.0);
+    const double cx = (box.xmin() + box.xmax()) / 2;
+    const double cy = (box.ymin() + box.ymax()) / 2;
+    widget_->set_window(cx - 0.6 * w, cx + 0.6 * w, cy - 0.6 * h, cy + 0.6 * h);
+}
+
+void Sketchpad_window::open_file()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open points"),
+                                                      QFileInfo(last_file_).absolutePath(), points_filter);
+    if (!path.isEmpty())
+        load(path);
+}
+
+void Sketchpad_window::save_file()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save points"),
+        last_file_.isEmpty() ? QDir::current().filePath(QStringLiteral("points.txt")) : last_file_,
+        points_filter);
+    if (path.isEmpty())
+        return;
+    const QString error = scene_->save(path);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Save points"), error);
+        return;
+    }
+    last_file_ = path;
+    statusBar()->showMessage(QStringLiteral("Saved %1 points to %2").arg(scene_->points().size()).arg(path), 5000);
+}
+
+void Sketchpad_window::update_status()
+{
+    status_->setText(QStringLiteral("%1 points, hull of %2  |  left click adds a point, right drag moves the nearest")
+                         .arg(scene_->points().size())
+                         .arg(scene_->hull().size()));
+}
+
+void Sketchpad_window::build_menus(Demo_views* views)
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Open points..."), QKeySequence::Open, this, &Sketchpad_window::open_file);
+    file->addAction(QStringLiteral("&Save points as..."), QKeySequence::Save, this, &Sketchpad_window::save_file);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Print..."), QKeySequence::Print, widget_, &ZARN::Qt_widget::print_to_ps);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
+    file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, qApp, &QApplication::closeAllWindows);
+
+    QMenu* points = menuBar()->addMenu(QStringLiteral("&Points"));
+    points->addAction(QStringLiteral("&Fit window to points"), this, &Sketchpad_window::fit_window);
+    points->addAction(QStringLiteral("&Sample points"), this, [this] {
+        scene_->set_points(Sketch_scene::sample_points());
+        fit_window();
+    });
+    points->addSeparator();
+
+    QMenu* style = points->addMenu(QStringLiteral("Point s&tyle"));
+    auto* styles = new QActionGroup(style);
+    static const struct { const char* name; ZARN::PointStyle style; } style_items[] = {
+        {"Pixel", ZARN::PIXEL}, {"Cross", ZARN::CROSS}, {"Plus", ZARN::PLUS}, {"Circle", ZARN::CIRCLE},
+        {"Disc", ZARN::DISC},   {"Rectangle", ZARN::RECT}, {"Box", ZARN::BOX},
+    };
+    for (const auto& item : style_items) {
+        QAction* a = style->addAction(QString::fromLatin1(item.name));
+        a->setCheckable(true);
+        a->setChecked(item.style == widget_->pointStyle());
+        styles->addAction(a);
+        const ZARN::PointStyle s = item.style;
+        connect(a, &QAction::triggered, this, [this, s] {
+            widget_->setPointStyle(s);
+            widget_->redraw();
+        });
+    }
+
+    QMenu* size = points->addMenu(QStringLiteral("Point si&ze"));
+    auto* sizes = new QActionGroup(size);
+    for (const unsigned int pixels : {2u, 3u, 4u, 6u, 8u}) {
+        QAction* a = size->addAction(QStringLiteral("%1 pixels").arg(pixels));
+        a->setCheckable(true);
+        a->setChecked(pixels == widget_->pointSize());
+        sizes->addAction(a);
+        connect(a, &QAction::triggered, this, [this, pixels] {
+            widget_->setPointSize(pixels);
+            widget_->redraw();
+        });
+    }
+
+    menuBar()->addMenu(views->make_menu(this));
+}
+
+} // namespace zarn_demo

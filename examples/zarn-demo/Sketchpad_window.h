@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The 2D sketchpad: a Qt_widget with the standard navigation toolbar and two host layers, one adding
+// points and one moving them, over a scene of points, their convex hull and their bounding box.
+#ifndef ZARN_DEMO_SKETCHPAD_WINDOW_H
+#define ZARN_DEMO_SKETCHPAD_WINDOW_H
+
+#include <QMainWindow>
+#include <QString>
+
+class QLabel;
+
+namespace ZARN {
+class Qt_widget;
+class Qt_widget_standard_toolbar;
+} // namespace ZARN
+
+namespace zarn_demo {
+
+class Demo_views;
+class Insert_point_layer;
+class Move_point_layer;
+class Sketch_scene;
+
+/*!
+  Built in the order a host builds: the window, the widget, the standard toolbar, the host layers, and the
+  window is shown by the caller. It starts on the sample points, the world window fitted around them.
+  Loading a file fits the window to the new points, which the toolbar's history records like any other
+  window, so Back returns to the view before the load.
+*/
+class Sketchpad_window : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /// \a views fills the View menu and must outlive the window.
+    explicit Sketchpad_window(Demo_views* views, QWidget* parent = nullptr);
+
+    Sketch_scene* scene() { return scene_; }
+    ZARN::Qt_widget* widget() { return widget_; }
+
+public slots:
+    /// Loads \a path; a refused file is shown in a message box naming the file and the line, and the
+    /// points stay. Returns whether the points were replaced.
+    bool load(const QString& path);
+    /// Shows the whole scene, with a margin of a tenth of its size on each side.
+    void fit_window();
+
+private slots:
+    void open_file();
+    void save_file();
+    void update_status();
+
+private:
+    void build_menus(Demo_views* views);
+
+    Sketch_scene* scene_;
+    ZARN::Qt_widget* widget_;
+    ZARN::Qt_widget_standard_toolbar* toolbar_;
+    Insert_point_layer* insert_layer_;
+    Move_point_layer* move_layer_;
+    QLabel* status_;
+    QString last_file_;
+};
+
+} // namespace zarn_demo
+
+#endif

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// zarn-demo: the library's widgets in one program, one view a window.
+//   zarn-demo [2d|3d|kinetic|help] [POINTS_FILE] [--screenshot FILE]
+// Without a view name it opens the 2D sketchpad; POINTS_FILE replaces the sketchpad's sample points.
+// --screenshot shows the view, waits until it is on screen and settled, saves it as a PNG and exits.
+#include "Demo_views.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+// Waits for \a window to be exposed, then long enough for the window manager's resizes and the first
+// paints to be over, and saves the grab. Ends the event loop with 0 once saved, 1 otherwise.
+void screenshot_when_settled(QWidget* window, const QString& file)
+{
+    constexpr int poll_ms = 50, settle_ms = 400, give_up_ms = 15000;
+    auto* poll = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QPointer<QWidget> guarded(window);
+    QObject::connect(poll, &QTimer::timeout, qApp, [=] {
+        const bool exposed = guarded && guarded->windowHandle() && guarded->windowHandle()->isExposed();
+        if (!exposed && clock->elapsed() < give_up_ms)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        if (!exposed) {
+            std::fprintf(stderr, "zarn-demo: the window never appeared on screen\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        QTimer::singleShot(settle_ms, qApp, [guarded, file] {
+            const bool saved = guarded && guarded->grab().save(file, "PNG");
+            if (!saved)
+                std::fprintf(stderr, "zarn-demo: could not write %s\n", qPrintable(file));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+    poll->start(poll_ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zarn-demo"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The widgets of libZARN_Qt3 in one program."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("view"),
+                                 QStringLiteral("The view to open: %1 (default 2d).")
+                                     .arg(zarn_demo::Demo_views::names().join(QStringLiteral(", "))),
+                                 QStringLiteral("[view]"));
+    parser.addPositionalArgument(QStringLiteral("points"),
+                                 QStringLiteral("For 2d: a file of points, \"x y\" a line, to start with."),
+                                 QStringLiteral("[points]"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Show the view, save it as a PNG to <file> and exit."),
+                                        QStringLiteral("file"));
+    parser.addOption(screenshot);
+    parser.process(app);
+
+    const QStringList args = parser.positionalArguments();
+    zarn_demo::Demo_views::View view = zarn_demo::Demo_views::Sketchpad;
+    if (!args.isEmpty() && !zarn_demo::Demo_views::from_name(args[0], &view)) {
+        std::fprintf(stderr, "zarn-demo: no view called \"%s\"; the views are %s\n", qPrintable(args[0]),
+                     qPrintable(zarn_demo::Demo_views::names().join(QStringLiteral(", "))));
+        return 2;
+    }
+    if (args.size() > 2 || (args.size() == 2 && view != zarn_demo::Demo_views::Sketchpad)) {
+        std::fprintf(stderr, "zarn-demo: only the 2d view takes a file\n");
+        return 2;
+    }
+
+    zarn_demo::Demo_views views;
+    QWidget* window = views.open(view, args.value(1));
+    if (!window)
+        return 1;
+    if (parser.isSet(screenshot))
+        screenshot_when_settled(window, parser.value(screenshot));
+    return app.exec();
+}
