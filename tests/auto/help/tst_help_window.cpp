@@ -77,14 +77,15 @@ public:
     }
 
     /// A ".history" as a Qt 3 program wrote it.
-    void writeHistory(const QStringList& entries) const
+    static QByteArray qt3Stream(const QStringList& entries)
     {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_3_3);
         out << entries;
-        writeHistoryBytes(bytes);
+        return bytes;
     }
+    void writeHistory(const QStringList& entries) const { writeHistoryBytes(qt3Stream(entries)); }
     void writeHistoryBytes(const QByteArray& bytes) const
     {
         QFile f(dir.filePath(QStringLiteral(".history")));
@@ -425,21 +426,20 @@ void tst_Help_window::historyFileFillsTheGoMenu()
     } else if (file == "list") {
         d.writeHistory(entries);
     } else if (file == "cut") {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_3_3);
-        out << entries;
-        bytes.chop(3);
-        d.writeHistoryBytes(bytes);
+        d.writeHistoryBytes(Help_dir::qt3Stream(entries).chopped(3));
     }
+    const auto onDisk = [&d] {
+        QFile f(d.dir.filePath(QStringLiteral(".history")));
+        return f.exists() ? QByteArray("there:") + (f.open(QIODevice::ReadOnly) ? f.readAll() : "") : "none";
+    };
+    const QByteArray before = onDisk();
     auto* w = make(home, d);
     QCOMPARE(historyTexts(w), section);
 
-    // The file is left as it was: read, never written.
-    const QFileInfo after(d.dir.filePath(QStringLiteral(".history")));
-    QCOMPARE(after.exists(), file != "none");
+    // Read, never written: not while the window lives, not when it goes.
+    browserOf(w)->setSource(QUrl(QStringLiteral("third.html")));
     delete w;
-    QCOMPARE(QFileInfo(d.dir.filePath(QStringLiteral(".history"))).exists(), file != "none");
+    QCOMPARE(onDisk(), before);
 }
 
 void tst_Help_window::historyItemsOpenTheirPages()
@@ -604,7 +604,13 @@ void checkSheets(const QString& pdf, const Sheet_geometry& g, int count)
 void tst_Help_window::shortPagePrintsOnOneNumberedSheet()
 {
     Help_dir d;
+    // A host whose theme draws links green on screen still gets blue ones on paper.
+    const QPalette previous = QApplication::palette();
+    QPalette green = previous;
+    green.setColor(QPalette::Link, QColor(0, 160, 0));
+    QApplication::setPalette(green);
     auto* w = make(QStringLiteral("index.html"), d);
+    QApplication::setPalette(previous);
     const QString pdf = d.dir.filePath(QStringLiteral("short.pdf"));
     std::unique_ptr<QPrinter> printer(pdfPrinter(pdf));
     const Sheet_geometry g(*printer);
