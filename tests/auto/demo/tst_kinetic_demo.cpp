@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The kinetic view: the closed-form bounces, and the playback buttons clicked on the window as a user
+// does, with the kinetic timer running the simulation.
+#include "Bouncing_points.h"
+#include "Demo_views.h"
+#include "Kinetic_window.h"
+
+#include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
+
+#include <QImage>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+
+using zarn_demo::Bouncing_points;
+using zarn_demo::Kinetic_window;
+
+class tst_Kinetic_demo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bodiesStayInTheBoxAndTurnAtTheBounce_data();
+    void bodiesStayInTheBoxAndTurnAtTheBounce();
+
+    void init();
+    void cleanup() { delete window; }
+    void playToStopsExactlyAtTheNextBounce();
+    void playThroughStopsPastTheBounceAndBeforeTheNext();
+    void reverseRunsBackAndStopGoesBackToTimeZero();
+    void fasterAndSlowerChangeTheStepWithinTheirLimits();
+    void pictureShowsEveryBody();
+
+private:
+    void click(const char* button)
+    {
+        auto* b = window->findChild<QToolButton*>(QString::fromLatin1(button));
+        QVERIFY2(b, button);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    zarn_demo::Demo_views views;
+    Kinetic_window* window = nullptr;
+};
+
+void tst_Kinetic_demo::bodiesStayInTheBoxAndTurnAtTheBounce_data()
+{
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QPointF>("velocity");
+
+    QTest::newRow("right and up") << QPointF(1, 2) << QPointF(2.3, 1.1);
+    QTest::newRow("left and down") << QPointF(7, 7.5) << QPointF(-2.8, -1.9);
+    QTest::newRow("vertical") << QPointF(5, 5) << QPointF(0, -3.1);
+}
+
+void tst_Kinetic_demo::bodiesStayInTheBoxAndTurnAtTheBounce()
+{
+    QFETCH(QPointF, start);
+    QFETCH(QPointF, velocity);
+    const Bouncing_points sim(QRectF(0, 0, 10, 10), {{start, velocity}});
+
+    for (double t = -40; t <= 40; t += 0.37) {
+        const QPointF p = sim.position(0, t);
+        QVERIFY2(p.x() >= 0 && p.x() <= 10 && p.y() >= 0 && p.y() <= 10, qPrintable(QString::number(t)));
+    }
+
+    // At the bounce a body is on a wall and one velocity component flips; just before it, nothing had.
+    const double bounce = sim.next_bounce(0);
+    QVERIFY(bounce > 0 && std::isfinite(bounce));
+    const QPointF p = sim.position(0, bounce);
+    const bool on_wall = std::abs(p.x()) < 1e-9 || std::abs(p.x() - 10) < 1e-9 || std::abs(p.y()) < 1e-9 ||
+                         std::abs(p.y() - 10) < 1e-9;
+    QVERIFY(on_wall);
+    QCOMPARE(sim.velocity(0, bounce - 1e-6), velocity);
+    QVERIFY(sim.velocity(0, bounce + 1e-6) != velocity);
+    // From the bounce itself the next one is a later one, not the same.
+    QVERIFY(sim.next_bounce(bounce) > bounce + 1e-6);
+}
+
+void tst_Kinetic_demo::init()
+{
+    window = new Kinetic_window(&views);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The fastest speed, so that a run to the first bounce takes a fraction of a second.
+    for (int i = 0; i < 4; ++i)
+        click("Faster");
+}
+
+void tst_Kinetic_demo::playToStopsExactlyAtTheNextBounce()
+{
+    const double bounce = window->simulation().next_bounce(0);
+    click("Play to");
+    QVERIFY(window->is_running());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->is_running(), 10000);
+    QCOMPARE(window->time(), bounce);
+
+    // From there, the next Play to reaches the following bounce.
+    click("Play to");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->is_running(), 10000);
+    QCOMPARE(window->time(), window->simulation().next_bounce(bounce));
+}
+
+void tst_Kinetic_demo::playThroughStopsPastTheBounceAndBeforeTheNext()
+{
+    const double bounce = window->simulation().next_bounce(0);
+    click("Play through");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->is_running(), 10000);
+    QVERIFY2(window->time() > bounce && window->time() < window->simulation().next_bounce(bounce),
+             qPrintable(QString::number(window->time())));
+}
+
+void tst_Kinetic_demo::reverseRunsBackAndStopGoesBackToTimeZero()
+{
+    click("Reverse");
+    QTRY_VERIFY_WITH_TIMEOUT(window->time() < -1, 10000);
+    click("Pause");
+    const double paused = window->time();
+    QTest::qWait(200);
+    QCOMPARE(window->time(), paused);
+
+    click("Play");
+    QTRY_VERIFY_WITH_TIMEOUT(window->time() > paused, 10000);
+    click("Stop");
+    QVERIFY(!window->is_running());
+    QCOMPARE(window->time(), 0.0);
+    QTest::qWait(200);
+    QCOMPARE(window->time(), 0.0);
+}
+
+void tst_Kinetic_demo::fasterAndSlowerChangeTheStepWithinTheirLimits()
+{
+    QCOMPARE(window->step(), 16 * Kinetic_window::frame_seconds);
+    click("Faster");
+    QCOMPARE(window->step(), 16 * Kinetic_window::frame_seconds);
+    for (int i = 0; i < 10; ++i)
+        click("Slower");
+    QCOMPARE(window->step(), Kinetic_window::frame_seconds / 8);
+    click("Faster");
+    QCOMPARE(window->step(), Kinetic_window::frame_seconds / 4);
+}
+
+void tst_Kinetic_demo::pictureShowsEveryBody()
+{
+    auto* w = window->widget();
+    const QImage picture = w->grab().toImage();
+    for (std::size_t i = 0; i < window->simulation().size(); ++i) {
+        const QPointF p = window->simulation().position(i, 0);
+        const QColor c = picture.pixel(w->x_pixel(p.x()), w->y_pixel(p.y()));
+        QVERIFY2(c != QColor(Qt::white) && c.saturation() > 100, qPrintable(QStringLiteral("body %1").arg(i)));
+    }
+}
+
+QTEST_MAIN(tst_Kinetic_demo)
+#include "tst_kinetic_demo.moc"

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The 2D sketchpad driven with real mouse events: the insert and move layers, their silence while a
+// navigation tool is active, the picture of points, hull and box, and the hull itself.
+#include "Convex_hull.h"
+#include "Demo_views.h"
+#include "Sketch_scene.h"
+#include "Sketchpad_window.h"
+
+#include <ZARN/IO/Qt_widget.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using zarn_demo::Convex_hull;
+using zarn_demo::Demo_views;
+using zarn_demo::Sketch_scene;
+using zarn_demo::Sketchpad_window;
+
+using Points = std::vector<QPointF>;
+Q_DECLARE_METATYPE(Points)
+
+class tst_Sketchpad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { delete window; }
+
+    void leftClickAddsAPointUnderThePointer();
+    void rightDragCarriesTheNearestPointWithItsOffset();
+    void activeNavigationToolSilencesTheHostLayers();
+    void pictureShowsPointsOnTheHull();
+    void loadFitsTheWindowAndBackReturns();
+
+    void hullIsCounterclockwiseWithoutCollinearVertices_data();
+    void hullIsCounterclockwiseWithoutCollinearVertices();
+
+private:
+    QPoint pixel(const QPointF& p) const { return QPoint(w->x_pixel(p.x()), w->y_pixel(p.y())); }
+    QPointF world(const QPoint& p) const { return QPointF(w->x_real(p.x()), w->y_real(p.y())); }
+
+    Demo_views views;
+    Sketchpad_window* window = nullptr;
+    ZARN::Qt_widget* w = nullptr;
+};
+
+void tst_Sketchpad::init()
+{
+    window = new Sketchpad_window(&views);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    w = window->widget();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+void tst_Sketchpad::leftClickAddsAPointUnderThePointer()
+{
+    const std::size_t before = window->scene()->points().size();
+    const QPoint at(w->width() / 5, w->height() / 4);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(window->scene()->points().size(), before + 1);
+    QCOMPARE(window->scene()->points().back(), world(at));
+
+    // Clicks with a modifier and other buttons are not insertions.
+    QTest::mouseClick(w, Qt::LeftButton, Qt::ShiftModifier, at + QPoint(30, 0));
+    QTest::mouseClick(w, Qt::MiddleButton, Qt::NoModifier, at + QPoint(60, 0));
+    QCOMPARE(window->scene()->points().size(), before + 1);
+}
+
+void tst_Sketchpad::rightDragCarriesTheNearestPointWithItsOffset()
+{
+    const Points before = window->scene()->points();
+    const std::size_t k = 5;
+    const QPoint press = pixel(before[k]) + QPoint(3, -2);
+    const QPoint drop = press + QPoint(60, 45);
+
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, press);
+    QCOMPARE(w->cursor().shape(), Qt::ClosedHandCursor);
+    // QTest::mouseMove sends no button state; the layer reads positions only, so a real move event does.
+    QMouseEvent move(QEvent::MouseMove, drop, w->mapToGlobal(drop), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, drop);
+
+    const Points& after = window->scene()->points();
+    const QPointF expected = before[k] + (world(drop) - world(press));
+    QVERIFY2(std::abs(after[k].x() - expected.x()) < 1e-9 && std::abs(after[k].y() - expected.y()) < 1e-9,
+             qPrintable(QStringLiteral("point at %1, %2").arg(after[k].x()).arg(after[k].y())));
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (i != k)
+            QCOMPARE(after[i], before[i]);
+    QVERIFY(w->cursor().shape() != Qt::ClosedHandCursor);
+}
+
+void tst_Sketchpad::activeNavigationToolSilencesTheHostLayers()
+{
+    auto* zoomrect = window->findChild<QToolButton*>(QStringLiteral("focus on region"));
+    QVERIFY(zoomrect);
+    zoomrect->click();
+    const Points before = window->scene()->points();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
+    QCOMPARE(window->scene()->points(), before);
+
+    // Back to no tool: clicks insert again.
+    window->findChild<QToolButton*>(QStringLiteral("nolayer"))->click();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QCOMPARE(window->scene()->points().size(), before.size() + 1);
+}
+
+void tst_Sketchpad::pictureShowsPointsOnTheHull()
+{
+    window->scene()->set_points({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {0, 0}});
+    window->fit_window();
+    const QImage picture = w->grab().toImage();
+    const auto colour = [&](const QPointF& p) { return QColor(picture.pixel(pixel(p))); };
+
+    QCOMPARE(window->scene()->hull().size(), std::size_t(4));
+    for (const QPointF& p : window->scene()->points())
+        QCOMPARE(colour(p), QColor(Qt::red));
+    // Inside the hull its fill, outside the plain background.
+    QVERIFY(colour({2.5, 0}) != QColor(Qt::white));
+    QVERIFY(colour({2.5, 0}) != QColor(Qt::red));
+    QCOMPARE(colour({0, 5.5}), QColor(Qt::white));
+}
+
+void tst_Sketchpad::loadFitsTheWindowAndBackReturns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("100 100\n140 130\n120 90\n");
+    f.close();
+
+    const double xmin = w->x_min();
+    QVERIFY(window->load(path));
+    QCOMPARE(window->scene()->points().size(), std::size_t(3));
+    for (const QPointF& p : window->scene()->points())
+        QVERIFY(p.x() > w->x_min() && p.x() < w->x_max() && p.y() > w->y_min() && p.y() < w->y_max());
+
+    QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("History Back")), Qt::LeftButton);
+    QCOMPARE(w->x_min(), xmin);
+}
+
+void tst_Sketchpad::hullIsCounterclockwiseWithoutCollinearVertices_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<Points>("hull");
+
+    QTest::newRow("none") << Points{} << Points{};
+    QTest::newRow("one, repeated") << Points{{1, 1}, {1, 1}} << Points{{1, 1}};
+    QTest::newRow("collinear: the ends") << Points{{2, 2}, {0, 0}, {1, 1}, {3, 3}} << Points{{0, 0}, {3, 3}};
+    QTest::newRow("square with inner and edge points")
+        << Points{{1, 1}, {0, 2}, {2, 2}, {0, 0}, {2, 0}, {1, 0}, {2, 1}} << Points{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    QTest::newRow("triangle given clockwise") << Points{{0, 0}, {0, 4}, {3, 0}} << Points{{0, 0}, {3, 0}, {0, 4}};
+}
+
+void tst_Sketchpad::hullIsCounterclockwiseWithoutCollinearVertices()
+{
+    QFETCH(Points, points);
+    QFETCH(Points, hull);
+    Convex_hull h;
+    h.compute(points);
+    QCOMPARE(h.vertices(), hull);
+}
+
+QTEST_MAIN(tst_Sketchpad)
+#include "tst_sketchpad.moc"
