@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -379,13 +380,19 @@ void tst_Help_window::hoveredLinkShowsInTheStatusBar()
     auto* w = make(QStringLiteral("index.html"), d);
     showActive(w);
     QTextBrowser* b = browserOf(w);
+    // Moves are sent to the browser and checked at once: QTest would move the X pointer, which the other
+    // test programs on the same display move too.
+    const auto hover = [b](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, b->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(b->viewport(), &move);
+    };
     const QPoint link = linkPoint(b, QStringLiteral("second.html"));
-    QTest::mouseMove(b->viewport(), link + QPoint(0, 60));
-    QTRY_COMPARE(w->statusBar()->currentMessage(), QString());
-    QTest::mouseMove(b->viewport(), link);
-    QTRY_COMPARE(w->statusBar()->currentMessage(), QStringLiteral("second.html"));
-    QTest::mouseMove(b->viewport(), link + QPoint(0, 60));
-    QTRY_COMPARE(w->statusBar()->currentMessage(), QString());
+    hover(link + QPoint(0, 60));
+    QCOMPARE(w->statusBar()->currentMessage(), QString());
+    hover(link);
+    QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("second.html"));
+    hover(link + QPoint(0, 60));
+    QCOMPARE(w->statusBar()->currentMessage(), QString());
 }
 
 // ---- The history file and the Go menu's history section
