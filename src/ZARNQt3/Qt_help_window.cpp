@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -265,10 +266,13 @@ void Qt_help_window::histChosen(int i)
 
 void Qt_help_window::readHistory()
 {
-    QFile file(QDir::currentPath() + QLatin1String("/.history"));
-    if (!file.exists())
+    const QString path = QDir::currentPath() + QLatin1String("/.history");
+    // Only a regular file: opening a FIFO would block the constructor, and a device such as /dev/urandom
+    // would be read without end. Those, a directory or an unreadable file leave the list empty, as no file
+    // does.
+    if (!QFileInfo(path).isFile())
         return;
-    // A directory or an unreadable file there leaves the list empty, as no file does.
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
     history = internal::read_help_history(file, history_menu_size);

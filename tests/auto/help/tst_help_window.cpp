@@ -6,11 +6,14 @@
 
 #include "zarn_test.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -399,13 +402,16 @@ void tst_Help_window::hoveredLinkShowsInTheStatusBar()
 
 void tst_Help_window::historyFileFillsTheGoMenu_data()
 {
-    QTest::addColumn<QString>("file"); // "none", "directory", "list" or "cut" (the list's last entry cut short)
+    // "none", "directory", "fifo", "list" or "cut" (the list's last entry cut short)
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("home");
     QTest::addColumn<QStringList>("section");
 
     QTest::newRow("no file") << "none" << QStringList() << "" << QStringList();
     QTest::newRow("a directory") << "directory" << QStringList() << "index.html" << QStringList({"index.html"});
+    // Opening a named pipe would wait for a writer for ever.
+    QTest::newRow("a named pipe") << "fifo" << QStringList() << "index.html" << QStringList({"index.html"});
     QTest::newRow("0 entries") << "list" << QStringList() << "" << QStringList();
     QTest::newRow("20 entries") << "list" << pages(1, 20) << "" << pages(1, 20);
     QTest::newRow("25 entries keep the last 20") << "list" << pages(1, 25) << "" << pages(6, 25);
@@ -430,6 +436,8 @@ void tst_Help_window::historyFileFillsTheGoMenu()
     Help_dir d;
     if (file == "directory") {
         QVERIFY(QDir(d.dir.path()).mkdir(QStringLiteral(".history")));
+    } else if (file == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(d.dir.filePath(QStringLiteral(".history"))).constData(), 0600), 0);
     } else if (file == "list") {
         d.writeHistory(entries);
     } else if (file == "cut") {
@@ -437,7 +445,9 @@ void tst_Help_window::historyFileFillsTheGoMenu()
     }
     const auto onDisk = [&d] {
         QFile f(d.dir.filePath(QStringLiteral(".history")));
-        return f.exists() ? QByteArray("there:") + (f.open(QIODevice::ReadOnly) ? f.readAll() : "") : "none";
+        if (!QFileInfo(f).isFile())
+            return QByteArray(f.exists() ? "not a file" : "none");
+        return QByteArray("there:") + (f.open(QIODevice::ReadOnly) ? f.readAll() : "");
     };
     const QByteArray before = onDisk();
     auto* w = make(home, d);
