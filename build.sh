@@ -10,7 +10,7 @@ set -euo pipefail
 # The demo, a program in the build directory. Empty: the host program of tests/package, built against an
 # install of this tree. Once the demo program exists, set this to examples/zarn-demo/zarn-demo. On a
 # machine without a display the demo runs under Xvfb with --screenshot FILE, which it must understand.
-DEMO_PROGRAM=""
+DEMO_PROGRAM="examples/zarn-demo/zarn-demo"
 
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev)
 # An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, and pkg-config for the

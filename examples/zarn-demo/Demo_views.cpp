@@ -5,10 +5,14 @@
 #include "Sketchpad_window.h"
 #include "Viewer_3d.h"
 
+#include <ZARN/IO/Qt_help_window.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <cstdio>
@@ -19,6 +23,13 @@ namespace {
 
 const char* const view_names[] = {"2d", "3d", "kinetic", "help"};
 const char* const view_titles[] = {"&2D sketchpad", "&3D viewer", "&Kinetic simulation", "&Help pages"};
+const QString home_page = QStringLiteral("index.html");
+
+// Installed: <prefix>/bin/zarn-demo beside <prefix>/share/zarn-demo/help.
+QString installed_help()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZARN_DEMO_HELP_FROM_BINDIR));
+}
 
 } // namespace
 
@@ -43,25 +54,23 @@ bool Demo_views::from_name(const QString& name, View* view)
 
 QString Demo_views::help_directory()
 {
-    // Installed: <prefix>/bin/zarn-demo beside <prefix>/share/zarn-demo/help. Built: the source tree's pages.
-    const QStringList candidates = {
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZARN_DEMO_HELP_FROM_BINDIR)),
-        QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR),
-    };
-    for (const QString& dir : candidates)
-        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("index.html"))))
+    // A program run from the build tree has no installed pages and reads the source tree's.
+    for (const QString& dir : {installed_help(), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR)})
+        if (QFileInfo::exists(QDir(dir).filePath(home_page)))
             return QDir::cleanPath(dir);
     return QString();
 }
 
-QWidget* Demo_views::open(View view, const QString& points_file)
+QWidget* Demo_views::open(View view, const QString& points_file, QString* error)
 {
     QWidget* window = nullptr;
     switch (view) {
     case Sketchpad: {
         auto* sketchpad = new Sketchpad_window(this);
-        if (!points_file.isEmpty())
-            sketchpad->load(points_file);
+        // On the terminal it was typed in, and with no modal box to hold up a --screenshot.
+        const QString refused = points_file.isEmpty() ? QString() : sketchpad->load_file(points_file);
+        if (!refused.isEmpty())
+            std::fprintf(stderr, "zarn-demo: %s; showing the sample points\n", qPrintable(refused));
         window = sketchpad;
         break;
     }
@@ -71,21 +80,53 @@ QWidget* Demo_views::open(View view, const QString& points_file)
     case Kinetic:
         window = new Kinetic_window(this);
         break;
-    case Help:
-        std::fprintf(stderr, "zarn-demo: the help view is not built yet: this library has no help window\n");
-        return nullptr;
+    case Help: {
+        const QString dir = help_directory();
+        if (dir.isEmpty()) {
+            *error = QStringLiteral("No help pages: neither %1 nor %2 holds %3.")
+                         .arg(QDir::cleanPath(installed_help()), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR), home_page);
+            return nullptr;
+        }
+        auto* help = new ZARN::Qt_help_window(home_page, dir, nullptr, "help");
+        help->setWindowTitle(QStringLiteral("zarn-demo: help"));
+        help->resize(820, 700);
+        help->menuBar()->addMenu(make_menu(help));
+        window = help;
+        break;
+    }
     }
     window->show();
     return window;
 }
 
+void Demo_views::open_from(View view, QWidget* parent)
+{
+    QString error;
+    if (!open(view, QString(), &error))
+        QMessageBox::warning(parent, QStringLiteral("zarn-demo"), error);
+}
+
 QMenu* Demo_views::make_menu(QWidget* parent)
 {
     auto* menu = new QMenu(QStringLiteral("&View"), parent);
-    for (int i = 0; i < int(std::size(view_titles)); ++i) {
-        QAction* a = menu->addAction(QString::fromLatin1(view_titles[i]), this, [this, i] { open(View(i)); });
-        a->setEnabled(View(i) != Help);
-    }
+    for (int i = 0; i < int(std::size(view_titles)); ++i)
+        menu->addAction(QString::fromLatin1(view_titles[i]), this, [this, i, parent] { open_from(View(i), parent); });
+    return menu;
+}
+
+QMenu* Demo_views::make_help_menu(QWidget* parent)
+{
+    auto* menu = new QMenu(QStringLiteral("&Help"), parent);
+    menu->addAction(QStringLiteral("&Help pages"), QKeySequence::HelpContents, this,
+                    [this, parent] { open_from(Help, parent); });
+    menu->addAction(QStringLiteral("&About zarn-demo"), this, [parent] {
+        QMessageBox::about(parent, QStringLiteral("About zarn-demo"),
+                           QStringLiteral("<p><b>zarn-demo</b> shows the widgets of libZARN_Qt3 %1: the 2D "
+                                          "drawing widget with its navigation toolbar, the OpenGL viewer, the "
+                                          "kinetic simulation window and the help window.</p>"
+                                          "<p>Licensed under the LGPL, version 3 or later.</p>")
+                               .arg(QStringLiteral(ZARN_DEMO_VERSION)));
+    });
     return menu;
 }
 

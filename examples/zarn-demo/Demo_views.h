@@ -29,16 +29,22 @@ public:
     static bool from_name(const QString& name, View* view);
 
     /// The directory of the help pages: the installed one beside the program, else the source tree's;
-    /// empty when neither holds the pages.
+    /// empty when neither holds the home page, index.html.
     static QString help_directory();
 
     /// Builds and shows \a view; \a points_file, for the sketchpad only, replaces its sample points (a
-    /// refused file is reported and the samples stay). Returns the window, or null when the view cannot be
-    /// built, after saying why on the standard error.
-    QWidget* open(View view, const QString& points_file = QString());
+    /// refused file is reported on the standard error and the samples stay). Returns the window, or null when the view cannot be
+    /// built, with the reason in \a error.
+    QWidget* open(View view, const QString& points_file, QString* error);
 
     /// A "&View" menu of \a parent with one item a view.
     QMenu* make_menu(QWidget* parent);
+    /// A "&Help" menu of \a parent: the help pages (F1) and a word about the demo.
+    QMenu* make_help_menu(QWidget* parent);
+
+private:
+    /// Opens \a view for a menu of \a parent, telling the user in a message box when it cannot.
+    void open_from(View view, QWidget* parent);
 };
 
 } // namespace zarn_demo

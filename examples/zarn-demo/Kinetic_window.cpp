@@ -36,6 +36,7 @@ Kinetic_window::Kinetic_window(Demo_views* views)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("zarn-demo: kinetic simulation"));
     menuBar()->addMenu(views->make_menu(this));
+    menuBar()->addMenu(views->make_help_menu(this));
     resize(760, 820);
     widget()->redraw();
 }

@@ -58,17 +58,23 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     resize(800, 640);
 }
 
-bool Sketchpad_window::load(const QString& path)
+QString Sketchpad_window::load_file(const QString& path)
 {
     const QString error = scene_->load(path);
-    if (!error.isEmpty()) {
+    if (error.isEmpty()) {
+        last_file_ = path;
+        fit_window();
+    }
+    return error;
+}
+
+bool Sketchpad_window::load(const QString& path)
+{
+    const QString error = load_file(path);
+    if (!error.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Open points"),
                              error + QStringLiteral("\n\nThe points shown are kept."));
-        return false;
-    }
-    last_file_ = path;
-    fit_window();
-    return true;
+    return error.isEmpty();
 }
 
 void Sketchpad_window::fit_window()
@@ -165,6 +171,7 @@ void Sketchpad_window::build_menus(Demo_views* views)
     }
 
     menuBar()->addMenu(views->make_menu(this));
+    menuBar()->addMenu(views->make_help_menu(this));
 }
 
 } // namespace zarn_demo

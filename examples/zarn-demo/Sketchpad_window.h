@@ -38,9 +38,12 @@ public:
     Sketch_scene* scene() { return scene_; }
     ZARN::Qt_widget* widget() { return widget_; }
 
+    /// Loads \a path and fits the window to it; returns the reader's message, empty when the points were
+    /// replaced. A refused file leaves the points and the window as they were.
+    QString load_file(const QString& path);
+
 public slots:
-    /// Loads \a path; a refused file is shown in a message box naming the file and the line, and the
-    /// points stay. Returns whether the points were replaced.
+    /// load_file(), with a refusal shown in a message box. Returns whether the points were replaced.
     bool load(const QString& path);
     /// Shows the whole scene, with a margin of a tenth of its size on each side.
     void fit_window();

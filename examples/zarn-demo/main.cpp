@@ -85,9 +85,12 @@ int main(int argc, char** argv)
     }
 
     zarn_demo::Demo_views views;
-    QWidget* window = views.open(view, args.value(1));
-    if (!window)
+    QString error;
+    QWidget* window = views.open(view, args.value(1), &error);
+    if (!window) {
+        std::fprintf(stderr, "zarn-demo: %s\n", qPrintable(error));
         return 1;
+    }
     if (parser.isSet(screenshot))
         screenshot_when_settled(window, parser.value(screenshot));
     return app.exec();
