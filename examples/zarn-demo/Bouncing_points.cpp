@@ -19,12 +19,14 @@ double fold(double s, double length)
     return u <= length ? u : 2 * length - u;
 }
 
-double direction(double s, double length)
+// +1 while the body runs the way it started, -1 on the laps back. On a wall it is already the way out, also
+// when rounding leaves the body a hair short of the wall it stopped on.
+double direction(double s, double v, double length)
 {
-    double u = std::fmod(s, 2 * length);
-    if (u < 0)
-        u += 2 * length;
-    return u < length ? 1 : -1;
+    const double laps = s / length;
+    const double margin = 1e-9;
+    const double lap = v >= 0 ? std::floor(laps + margin) : std::ceil(laps - margin) - 1;
+    return std::fmod(lap, 2) == 0 ? 1 : -1;
 }
 
 // The first time after t at which the unfolded coordinate start + v t is a whole number of lengths.
@@ -68,7 +70,7 @@ QPointF Bouncing_points::velocity(std::size_t i, double t) const
     const Body& b = bodies_[i];
     const double sx = b.start.x() - box_.left() + b.velocity.x() * t;
     const double sy = b.start.y() - box_.top() + b.velocity.y() * t;
-    return QPointF(b.velocity.x() * direction(sx, box_.width()), b.velocity.y() * direction(sy, box_.height()));
+    return QPointF(b.velocity.x() * direction(sx, b.velocity.x(), box_.width()), b.velocity.y() * direction(sy, b.velocity.y(), box_.height()));
 }
 
 double Bouncing_points::next_bounce(double t) const

@@ -34,7 +34,8 @@ public:
 
     /// Where body \a i is at time \a t.
     QPointF position(std::size_t i, double t) const;
-    /// Its velocity at time \a t: the start velocity with each component's sign flipped once per bounce.
+    /// Its velocity at time \a t: the start velocity with each component's sign flipped once per bounce;
+    /// at a bounce, the velocity leaving the wall.
     QPointF velocity(std::size_t i, double t) const;
     /// The first time after \a t (strictly) at which some body touches a wall; infinity without motion.
     double next_bounce(double t) const;

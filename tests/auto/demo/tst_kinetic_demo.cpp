@@ -74,6 +74,8 @@ void tst_Kinetic_demo::bodiesStayInTheBoxAndTurnAtTheBounce()
     QVERIFY(on_wall);
     QCOMPARE(sim.velocity(0, bounce - 1e-6), velocity);
     QVERIFY(sim.velocity(0, bounce + 1e-6) != velocity);
+    // On the wall itself the body is already on its way back in.
+    QCOMPARE(sim.velocity(0, bounce), sim.velocity(0, bounce + 1e-6));
     // From the bounce itself the next one is a later one, not the same.
     QVERIFY(sim.next_bounce(bounce) > bounce + 1e-6);
 }
