@@ -1,0 +1,530 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// zarn-bench: what navigation costs on the drawing widget, next to the physical floor (copying and drawing
+// pixels) and to QGraphicsView holding the same scene. Every figure is the median of many timed repetitions
+// after a warm-up, with the inter-quartile range beside it; the ratios that matter are taken within one run,
+// so that they compare like with like on whatever machine runs it.
+
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_OpenGL.h>
+#include <ZARN/IO/Qt_widget_history.h>
+#include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/Qt_widget_standard_toolbar.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTextStream>
+#include <QWindow>
+#include <QToolButton>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int side = 800;
+
+struct Figure
+{
+    double median = 0, q1 = 0, q3 = 0; // microseconds
+    int reps = 0;
+};
+
+struct Settings
+{
+    bool quick = false;
+    double budget_s = 1.5; // timed seconds per figure, at most
+    int min_reps = 15;
+    int max_reps = 2000;
+};
+
+Settings settings;
+
+double quantile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    const double pos = q * (v.size() - 1);
+    const std::size_t lo = static_cast<std::size_t>(pos);
+    const std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (pos - lo);
+}
+
+// Runs \a op a few times untimed, then as often as the budget allows (within the repetition bounds);
+// \a per_call divides each sample when one call of \a op does that many operations.
+Figure measure(const std::function<void()>& op, int per_call = 1)
+{
+    const int warmup = settings.quick ? 2 : 5;
+    const auto w0 = Clock::now();
+    for (int i = 0; i < warmup; ++i)
+        op();
+    const double warm_s = std::chrono::duration<double>(Clock::now() - w0).count() / warmup;
+    int reps = warm_s > 0 ? static_cast<int>(settings.budget_s / warm_s) : settings.max_reps;
+    reps = std::clamp(reps, settings.min_reps, settings.max_reps);
+    std::vector<double> samples;
+    samples.reserve(reps);
+    for (int i = 0; i < reps; ++i) {
+        const auto t0 = Clock::now();
+        op();
+        const auto t1 = Clock::now();
+        samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / per_call);
+    }
+    return {quantile(samples, 0.5), quantile(samples, 0.25), quantile(samples, 0.75), reps};
+}
+
+struct Segment
+{
+    double x0, y0, x1, y1;
+};
+
+// Short random segments in the world square 0 .. 1000, the same for every run.
+std::vector<Segment> make_scene(int n)
+{
+    std::mt19937 gen(20261220u + static_cast<unsigned>(n));
+    std::uniform_real_distribution<double> pos(0, 1000), d(-5, 5);
+    std::vector<Segment> s(n);
+    for (Segment& g : s) {
+        g.x0 = pos(gen);
+        g.y0 = pos(gen);
+        g.x1 = g.x0 + d(gen);
+        g.y1 = g.y0 + d(gen);
+    }
+    return s;
+}
+
+// The host's drawing, shared by the widget and by the raw floor so that both do the same work per line.
+void draw_scene(QPainter& p, const ZARN::Qt_widget& w, const std::vector<Segment>& scene)
+{
+    for (const Segment& g : scene)
+        p.drawLine(w.x_pixel(g.x0), w.y_pixel(g.y0), w.x_pixel(g.x1), w.y_pixel(g.y1));
+}
+
+// The blit floor: a widget that only puts a finished pixmap on screen.
+class Blit_widget : public QWidget
+{
+public:
+    explicit Blit_widget(const QPixmap& p) : pixmap(p) { setFixedSize(side, side); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter screen(this);
+        screen.drawPixmap(0, 0, pixmap);
+    }
+
+private:
+    QPixmap pixmap;
+};
+
+// Exposes the trackball step the way a drag performs it: the new rotation composed onto the stored one.
+class Trackball : public ZARN::Qt_widget_OpenGL
+{
+public:
+    Trackball() : Qt_widget_OpenGL(side, side, 1.0) {}
+    void step(double ox, double oy, double nx, double ny)
+    {
+        rotation = virtual_sphere_transformation(ox, oy, nx, ny) * rotation;
+    }
+    double probe() const { return rotation.cartesian(0, 0); }
+};
+
+void send_mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                Qt::MouseButtons buttons)
+{
+    const QPointF local(pos);
+    QMouseEvent e(type, local, target->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+}
+
+// One move of a drag, until the picture is on the screen: the event, then whatever paint it posted.
+void drag_move(QWidget* target, QPoint pos)
+{
+    send_mouse(target, QEvent::MouseMove, pos, Qt::NoButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+struct Row
+{
+    std::string key;   // JSON key, empty for rows only in the table
+    std::string label; // table text
+    Figure f;
+};
+
+std::vector<Row> rows;
+std::map<std::string, double> medians;
+
+void record(const std::string& key, const std::string& label, const Figure& f)
+{
+    rows.push_back({key, label, f});
+    if (!key.empty())
+        medians[key] = f.median;
+    std::fprintf(stderr, "%-28s %12.3f us  (IQR %.3f .. %.3f, %d reps)\n", (key.empty() ? label : key).c_str(),
+                 f.median, f.q1, f.q3, f.reps);
+}
+
+double med(const std::string& key)
+{
+    const auto it = medians.find(key);
+    return it == medians.end() ? 0 : it->second;
+}
+
+// The drawing widget equipped as a host equips it, showing scene \a scene.
+struct Host
+{
+    explicit Host(const std::vector<Segment>& scene)
+    {
+        window = std::make_unique<QMainWindow>();
+        widget = new ZARN::Qt_widget(window.get(), "bench widget");
+        widget->setFixedSize(side, side);
+        window->setCentralWidget(widget);
+        toolbar = new ZARN::Qt_widget_standard_toolbar(widget, window.get(), "bench toolbar");
+        QObject::connect(widget, &ZARN::Qt_widget::custom_redraw,
+                         [this, &scene] { draw_scene(widget->get_painter(), *widget, scene); });
+        widget->set_window(0, 1000, 0, 1000);
+        window->show();
+        wait_exposed(window.get());
+        widget->redraw();
+    }
+    static bool wait_exposed(QWidget* w)
+    {
+        for (int i = 0; i < 200 && !w->windowHandle()->isExposed(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return w->windowHandle()->isExposed();
+    }
+    void click_tool(const char* name) { toolbar->findChild<QToolButton*>(QString::fromLatin1(name))->click(); }
+
+    std::unique_ptr<QMainWindow> window;
+    ZARN::Qt_widget* widget;
+    ZARN::Qt_widget_standard_toolbar* toolbar;
+};
+
+void bench_floors(const std::vector<int>& sizes)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::white);
+    {
+        QImage src = pixmap.toImage(), dst = src.copy();
+        const std::size_t bytes = src.sizeInBytes();
+        uchar* d = dst.bits();
+        const uchar* s = src.constBits();
+        record("floor_memcpy", "floor: memcpy of the 800x800 pixmap's bytes", measure([&] {
+                   std::memcpy(d, s, bytes);
+                   asm volatile("" : : "r"(d) : "memory");
+               }));
+    }
+    {
+        Blit_widget blit(pixmap);
+        blit.show();
+        Host::wait_exposed(&blit);
+        record("floor_blit", "floor: repaint() of a widget drawing a pre-drawn pixmap",
+               measure([&] { blit.repaint(); }));
+    }
+    for (int n : sizes) {
+        const std::vector<Segment> scene = make_scene(n);
+        // A hidden widget gives draw_scene() the same world-to-pixel conversion the host widget uses.
+        ZARN::Qt_widget geometry(nullptr, "geometry");
+        geometry.setFixedSize(side, side);
+        geometry.show();
+        Host::wait_exposed(&geometry);
+        geometry.set_window(0, 1000, 0, 1000);
+        geometry.zoom(2);
+        geometry.hide();
+        QPixmap target(side, side);
+        record("floor_draw/" + std::to_string(n), "floor: raw QPainter drawing, N=" + std::to_string(n),
+               measure([&] {
+                   target.fill(Qt::white);
+                   QPainter p(&target);
+                   draw_scene(p, geometry, scene);
+               }));
+    }
+}
+
+void bench_widget(int n)
+{
+    const std::vector<Segment> scene = make_scene(n);
+    const std::string ns = std::to_string(n);
+    Host host(scene);
+    ZARN::Qt_widget* w = host.widget;
+    w->zoom(2);
+    record("redraw/" + ns, "redraw() after a zoom, N=" + ns, measure([&] { w->redraw(); }));
+
+    // Zoom rectangle: the box's corner goes back and forth by one pixel, as in a slow drag.
+    host.click_tool("focus on region");
+    send_mouse(w, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    bool flip = false;
+    record("zoomrect_move/" + ns, "zoom-rectangle move, N=" + ns, measure([&] {
+               flip = !flip;
+               drag_move(w, flip ? QPoint(600, 620) : QPoint(601, 621));
+           }));
+    // Let go outside the widget's meaning of a zoom: a press and release at the same point zooms nothing.
+    send_mouse(w, QEvent::MouseButtonRelease, {601, 621}, Qt::LeftButton, Qt::NoButton);
+    w->set_window(0, 1000, 0, 1000);
+
+    host.click_tool("handtool");
+    send_mouse(w, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton);
+    record("pan_move/" + ns, "pan move, N=" + ns, measure([&] {
+               flip = !flip;
+               drag_move(w, flip ? QPoint(520, 470) : QPoint(521, 471));
+           }));
+    send_mouse(w, QEvent::MouseButtonRelease, {400, 400}, Qt::LeftButton, Qt::NoButton);
+    host.click_tool("nolayer");
+}
+
+void bench_qgv(int n)
+{
+    const std::vector<Segment> scene = make_scene(n);
+    const std::string ns = std::to_string(n);
+    QGraphicsScene gs(0, 0, side, side);
+    const double k = side / 1000.0;
+    for (const Segment& g : scene)
+        gs.addItem(new QGraphicsLineItem(g.x0 * k, (1000 - g.y0) * k, g.x1 * k, (1000 - g.y1) * k));
+    QGraphicsView view(&gs);
+    view.setFixedSize(side + 2 * view.frameWidth(), side + 2 * view.frameWidth());
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.show();
+    Host::wait_exposed(&view);
+    QWidget* vp = view.viewport();
+
+    // The same redraw as the widget's: the view zoomed by two, the whole viewport painted.
+    view.setTransform(QTransform::fromScale(2, 2));
+    record("qgv_redraw/" + ns, "QGraphicsView redraw after a zoom, N=" + ns, measure([&] { vp->repaint(); }));
+    view.setTransform(QTransform());
+    QCoreApplication::processEvents();
+
+    bool flip = false;
+    view.setDragMode(QGraphicsView::RubberBandDrag);
+    send_mouse(vp, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    record("qgv_rubberband_move/" + ns, "QGraphicsView RubberBandDrag move, N=" + ns, measure([&] {
+               flip = !flip;
+               drag_move(vp, flip ? QPoint(600, 620) : QPoint(601, 621));
+           }));
+    send_mouse(vp, QEvent::MouseButtonRelease, {601, 621}, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+
+    // Panning needs somewhere to go: zoomed by two, the scene is twice the viewport.
+    view.setTransform(QTransform::fromScale(2, 2));
+    view.centerOn(side / 2.0, side / 2.0);
+    view.setDragMode(QGraphicsView::ScrollHandDrag);
+    QCoreApplication::processEvents();
+    send_mouse(vp, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton);
+    record("qgv_pan_move/" + ns, "QGraphicsView ScrollHandDrag move, N=" + ns, measure([&] {
+               flip = !flip;
+               drag_move(vp, flip ? QPoint(520, 470) : QPoint(521, 471));
+           }));
+    send_mouse(vp, QEvent::MouseButtonRelease, {521, 471}, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+void bench_routing()
+{
+    for (int count : {0, 10, 100}) {
+        ZARN::Qt_widget w(nullptr, "routing");
+        w.setFixedSize(side, side);
+        // Button-less moves reach the widget only with tracking on, as under the toolbar's coordinates.
+        w.setMouseTracking(true);
+        std::vector<std::unique_ptr<ZARN::Qt_widget_layer>> layers;
+        for (int i = 0; i < count; ++i) {
+            layers.push_back(std::make_unique<ZARN::Qt_widget_layer>(nullptr, "layer"));
+            w.attach(layers.back().get());
+        }
+        w.show();
+        Host::wait_exposed(&w);
+        bool flip = false;
+        record("route_move/" + std::to_string(count),
+               "one mouse move through " + std::to_string(count) + " active layers", measure([&] {
+                   flip = !flip;
+                   send_mouse(&w, QEvent::MouseMove, flip ? QPoint(300, 300) : QPoint(301, 302), Qt::NoButton,
+                              Qt::NoButton);
+               }));
+        for (auto& l : layers)
+            w.detach(l.get());
+    }
+}
+
+void bench_trackball()
+{
+    Trackball t;
+    constexpr int batch = 1000;
+    double a = 0.1;
+    record("trackball_step", "trackball step (virtual sphere + composition)", measure(
+               [&] {
+                   for (int i = 0; i < batch; ++i) {
+                       a = -a;
+                       t.step(0.2, 0.1, 0.2 + a * 0.01, 0.1 - a * 0.02);
+                   }
+                   asm volatile("" : : "g"(t.probe()) : "memory");
+               },
+               batch));
+}
+
+// Large blocks come from mmap, outside the arena's count: both together are what the process holds.
+std::size_t heap_in_use()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void bench_history()
+{
+    // The history listens to its widget; the widget need not be shown for save().
+    ZARN::Qt_widget w(nullptr, "history");
+    constexpr int batch = 100;
+    for (int length : {1000, 100000}) {
+        auto* h = new ZARN::Qt_widget_history(&w, "bench history");
+        const std::size_t before = heap_in_use();
+        for (int i = 0; i < length; ++i)
+            h->save();
+        const std::size_t after = heap_in_use();
+        if (length == 100000)
+            rows.push_back({"", "history: heap bytes per entry (sizeof History_atom " +
+                                    std::to_string(sizeof(ZARN::History_atom)) + ")",
+                            {double(after - before) / length, 0, 0, 1}});
+        // Each sample appends a batch, so the length grows a little while it is measured.
+        Figure f = measure(
+            [&] {
+                for (int i = 0; i < batch; ++i)
+                    h->save();
+            },
+            batch);
+        record(length == 100000 ? "history_save" : "",
+               "history save() with " + std::to_string(length) + " entries recorded", f);
+        delete h;
+    }
+}
+
+std::string fmt(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, v >= 100 ? "%.0f" : v >= 10 ? "%.1f" : v >= 1 ? "%.2f" : "%.3f", v);
+    return buf;
+}
+
+QString table(const std::vector<int>& sizes)
+{
+    QString out;
+    QTextStream s(&out);
+    s << "| Measurement | Key | Median (µs) | IQR (µs) | Reps |\n|---|---|---:|---|---:|\n";
+    for (const Row& r : rows) {
+        if (r.key.empty() && r.f.q3 == 0)
+            s << "| " << r.label.c_str() << " | | " << fmt(r.f.median).c_str() << " bytes | | |\n";
+        else
+            s << "| " << r.label.c_str() << " | `" << r.key.c_str() << "` | " << fmt(r.f.median).c_str() << " | "
+              << fmt(r.f.q1).c_str() << " .. " << fmt(r.f.q3).c_str() << " | " << r.f.reps << " |\n";
+    }
+    const double blit = med("floor_blit");
+    s << "\n| Ratio | Target |";
+    for (int n : sizes)
+        s << " N=" << n << " |";
+    s << "\n|---|---|";
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        s << "---:|";
+    s << "\n";
+    const auto ratio_row = [&](const char* name, const char* target, const std::function<double(const std::string&)>& f) {
+        s << "| " << name << " | " << target << " |";
+        for (int n : sizes)
+            s << " " << fmt(f(std::to_string(n))).c_str() << " |";
+        s << "\n";
+    };
+    ratio_row("zoomrect_move / floor_blit", "≤ 1.2", [&](const std::string& n) { return med("zoomrect_move/" + n) / blit; });
+    ratio_row("pan_move / floor_blit", "≤ 1.2", [&](const std::string& n) { return med("pan_move/" + n) / blit; });
+    const std::string first = std::to_string(sizes.front());
+    ratio_row("zoomrect_move / zoomrect_move at smallest N", "≤ 1.2",
+              [&](const std::string& n) { return med("zoomrect_move/" + n) / med("zoomrect_move/" + first); });
+    ratio_row("pan_move / pan_move at smallest N", "≤ 1.2",
+              [&](const std::string& n) { return med("pan_move/" + n) / med("pan_move/" + first); });
+    ratio_row("qgv_rubberband_move / zoomrect_move", "≥ 100 at 100000",
+              [&](const std::string& n) { return med("qgv_rubberband_move/" + n) / med("zoomrect_move/" + n); });
+    ratio_row("qgv_pan_move / pan_move", "≥ 100 at 100000",
+              [&](const std::string& n) { return med("qgv_pan_move/" + n) / med("pan_move/" + n); });
+    ratio_row("redraw / (floor_draw + floor_blit)", "≤ 1.05",
+              [&](const std::string& n) { return med("redraw/" + n) / (med("floor_draw/" + n) + blit); });
+    ratio_row("qgv_redraw / redraw", "≥ 3",
+              [&](const std::string& n) { return med("qgv_redraw/" + n) / med("redraw/" + n); });
+    s << "\n| Other target | Value | Target |\n|---|---:|---|\n";
+    s << "| route_move/100 − route_move/0 | " << fmt(med("route_move/100") - med("route_move/0")).c_str()
+      << " µs | < 100 µs |\n";
+    s << "| trackball_step | " << fmt(med("trackball_step")).c_str() << " µs | < 1 µs |\n";
+    s << "| history_save (100,000 entries) | " << fmt(med("history_save")).c_str()
+      << " µs | independent of the length |\n";
+    return out;
+}
+
+bool write_json(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream s(&f);
+    s << "{\n";
+    bool first = true;
+    for (const auto& [key, value] : medians) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.6g", value);
+        s << (first ? "" : ",\n") << "  \"" << key.c_str() << "\": " << buf;
+        first = false;
+    }
+    s << "\n}\n";
+    return s.status() == QTextStream::Ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QString json;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--quick")) {
+            settings.quick = true;
+        } else if (args[i] == QLatin1String("--json") && i + 1 < args.size()) {
+            json = args[++i];
+        } else {
+            std::fprintf(stderr, "usage: zarn-bench [--quick] [--json FILE]\n");
+            return 2;
+        }
+    }
+    if (settings.quick) {
+        settings.budget_s = 0.1;
+        settings.min_reps = 5;
+        settings.max_reps = 200;
+    }
+    const std::vector<int> sizes = settings.quick ? std::vector<int>{1000}
+                                                  : std::vector<int>{1000, 10000, 100000, 1000000};
+
+    bench_floors(sizes);
+    for (int n : sizes)
+        bench_widget(n);
+    for (int n : sizes)
+        bench_qgv(n);
+    bench_routing();
+    bench_trackball();
+    bench_history();
+
+    const QString md = table(sizes);
+    std::fputs(md.toUtf8().constData(), stdout);
+    if (!json.isEmpty() && !write_json(json)) {
+        std::fprintf(stderr, "zarn-bench: cannot write %s\n", qPrintable(json));
+        return 1;
+    }
+    return 0;
+}
