@@ -274,7 +274,7 @@ void bench_widget(int n)
                flip = !flip;
                drag_move(w, flip ? QPoint(600, 620) : QPoint(601, 621));
            }));
-    // Let go outside the widget's meaning of a zoom: a press and release at the same point zooms nothing.
+    // The release zooms onto the box, untimed; the pan starts again from the whole scene.
     send_mouse(w, QEvent::MouseButtonRelease, {601, 621}, Qt::LeftButton, Qt::NoButton);
     w->set_window(0, 1000, 0, 1000);
 
@@ -325,11 +325,16 @@ void bench_qgv(int n)
     view.centerOn(side / 2.0, side / 2.0);
     view.setDragMode(QGraphicsView::ScrollHandDrag);
     QCoreApplication::processEvents();
+    if (view.horizontalScrollBar()->maximum() == 0)
+        std::fprintf(stderr, "zarn-bench: the view has nowhere to pan; qgv_pan_move measures nothing\n");
     send_mouse(vp, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton);
+    const int scrolled_from = view.horizontalScrollBar()->value();
     record("qgv_pan_move/" + ns, "QGraphicsView ScrollHandDrag move, N=" + ns, measure([&] {
                flip = !flip;
                drag_move(vp, flip ? QPoint(520, 470) : QPoint(521, 471));
            }));
+    if (view.horizontalScrollBar()->value() == scrolled_from)
+        std::fprintf(stderr, "zarn-bench: the hand drag did not scroll the view\n");
     send_mouse(vp, QEvent::MouseButtonRelease, {521, 471}, Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
 }
