@@ -41,20 +41,58 @@ void with_xor(Qt_widget& w, Pen_colour pen, Draw&& draw)
 }
 
 /*!
-  Moves an overlay drawn with exclusive-or, with one screen refresh at the end: \a erase draws the overlay
-  drawn last once more, which takes it out, but only when \a drawn says the pixmap still holds it (a full
+  Rows of the pixmap drawn at a time by in_pieces(). Qt's raster engine hands a fill of 96 or more spans that
+  is not plain source-over to its thread pool, and a one- or two-pixel outline is one span a row for every
+  edge it crosses: a piece of 32 rows stays below that size, where the hand-off would cost more than the
+  drawing.
+*/
+inline constexpr int xor_piece_rows = 32;
+
+/*!
+  Whether an overlay may be drawn in bands of rows. Only outlines that Qt rasterises as a filled path or
+  with its cosmetic stroker give the same pixels clipped as whole; a wide line is clipped as geometry
+  first and lands on other pixels at the band edges, so an overlay with one is drawn whole.
+*/
+enum class Pieces { rows, whole };
+
+/*!
+  Runs \a draw once for each band of xor_piece_rows rows of the widget, clipped to it, so that each pixel is
+  drawn exactly once, as by one unclipped call. A painter that is clipped already, transformed or not on the
+  pixmap gets one plain call. Afterwards the painter is unclipped, as it was.
+*/
+template <class Draw>
+void in_pieces(Qt_widget& w, Pieces pieces, Draw&& draw)
+{
+    QPainter& p = w.get_painter();
+    if (pieces == Pieces::whole || p.hasClipping() || p.device() != &w.get_pixmap()
+        || !p.worldTransform().isIdentity()) {
+        draw();
+        return;
+    }
+    const int width = w.width();
+    const int height = w.height();
+    for (int top = 0; top < height; top += xor_piece_rows) {
+        p.setClipRect(0, top, width, xor_piece_rows);
+        draw();
+    }
+    p.setClipRect(QRect(), Qt::NoClip);
+}
+
+/*!
+  Moves an overlay drawn with exclusive-or, with one screen refresh at the end, in bands of rows with
+  Pieces::rows: \a erase draws the overlay drawn last once more, which takes it out, but only when \a drawn says the pixmap still holds it (a full
   redraw or an earlier erase has removed it otherwise, and drawing it again would leave it behind); then
-  \a draw draws the new one. Each of them sets the colours it draws with. Pass a \a draw that does
-  nothing to erase only.
+  \a draw draws the new one. Each of them sets the colours it draws with and may run several times, once
+  a band (see in_pieces()). Pass a \a draw that does nothing to erase only.
 */
 template <class Erase, class Draw>
-void xor_redraw(Qt_widget& w, Pen_colour pen, bool drawn, Erase&& erase, Draw&& draw)
+void xor_redraw(Qt_widget& w, Pen_colour pen, Pieces pieces, bool drawn, Erase&& erase, Draw&& draw)
 {
     with_xor(w, pen, [&] {
         w.lock();
         if (drawn)
-            erase();
-        draw();
+            in_pieces(w, pieces, erase);
+        in_pieces(w, pieces, draw);
         w.unlock();
     });
 }

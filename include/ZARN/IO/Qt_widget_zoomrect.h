@@ -116,7 +116,7 @@ inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     noFill(*widget);
     internal::xor_redraw(
-        *widget, internal::Pen_colour::restore, !widgetrepainted,
+        *widget, internal::Pen_colour::restore, internal::Pieces::rows, !widgetrepainted,
         [&] {
             widget->setColor(QColor(Qt::green));
             draw_rectangle(x2, y2);
@@ -170,7 +170,7 @@ inline void Qt_widget_zoomrect::erase()
 {
     noFill(*widget);
     internal::xor_redraw(
-        *widget, internal::Pen_colour::restore, !widgetrepainted,
+        *widget, internal::Pen_colour::restore, internal::Pieces::rows, !widgetrepainted,
         [&] {
             *widget << GREEN;
             draw_rectangle(x2, y2);

@@ -70,6 +70,8 @@ private slots:
     void otherButtonsAndModifiersStartNothing();
     void switchingOffWhilePendingGivesEverythingBack();
     void hostRedrawWhilePendingLeavesNoStrayRectangle();
+    void rubberBandIsTheOutlineDrawnInOneGo_data();
+    void rubberBandIsTheOutlineDrawnInOneGo();
 };
 
 void tst_Zoomrect::dragZoomsToTheDraggedBox_data()
@@ -297,6 +299,59 @@ void tst_Zoomrect::hostRedrawWhilePendingLeavesNoStrayRectangle()
     QTest::keyClick(&s.w, Qt::Key_Escape);
     QCOMPARE(differingPixels(s.picture(), s.before), 0);
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(160, 120));
+}
+
+void tst_Zoomrect::rubberBandIsTheOutlineDrawnInOneGo_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<int>("lineWidth");
+
+    // The band is drawn a few rows at a time; each of these must give the pixels of one whole outline.
+    for (const int width : {0, 1, 2, 3}) {
+        const QByteArray pen = " pen " + QByteArray::number(width);
+        QTest::newRow("taller and wider than any piece" + pen) << QPoint(5, 3) << QPoint(470, 350) << width;
+        // Not at (0, 0): QTest takes a null point for the widget's centre.
+        QTest::newRow("on the widget's edges" + pen) << QPoint(0, 359) << QPoint(479, 0) << width;
+        QTest::newRow("dragged up and left" + pen) << QPoint(400, 300) << QPoint(20, 7) << width;
+        QTest::newRow("one row, on a piece boundary" + pen) << QPoint(10, 32) << QPoint(300, 32) << width;
+        QTest::newRow("across one boundary" + pen) << QPoint(50, 30) << QPoint(200, 34) << width;
+        QTest::newRow("one column" + pen) << QPoint(100, 1) << QPoint(100, 358) << width;
+        QTest::newRow("pointer past the edges" + pen) << QPoint(200, 100) << QPoint(600, 500) << width;
+    }
+}
+
+void tst_Zoomrect::rubberBandIsTheOutlineDrawnInOneGo()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, pointer);
+    QFETCH(int, lineWidth);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.w.setLineWidth(unsigned(lineWidth));
+    s.start();
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, press);
+    QTest::mouseMove(&s.w, QPoint(240, 180));
+    QTest::mouseMove(&s.w, pointer);
+    const QImage shown = s.picture();
+
+    QImage expected = s.before.copy();
+    {
+        QPainter p(&expected);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(QPen(QBrush(Qt::green), lineWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(press.x(), press.y(), pointer.x() - press.x(), pointer.y() - press.y());
+    }
+    QVERIFY(differingPixels(expected, s.before) > 0);
+    QCOMPARE(differingPixels(shown, expected), 0);
+
+    // Taken out bit for bit.
+    leave(s.w);
+    QCOMPARE(differingPixels(s.picture(), s.before), 0);
+    QTest::keyClick(&s.w, Qt::Key_Escape);
 }
 
 QTEST_MAIN(tst_Zoomrect)
