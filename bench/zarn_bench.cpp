@@ -71,11 +71,16 @@ double quantile(std::vector<double> v, double q)
 // \a per_call divides each sample when one call of \a op does that many operations.
 Figure measure(const std::function<void()>& op, int per_call = 1)
 {
-    const int warmup = settings.quick ? 2 : 5;
+    // Two warm-up calls are enough for an operation that takes a tenth of a second (caches and lazily
+    // built indexes are warm after one); quick ones get more.
+    int warmup = 0;
     const auto w0 = Clock::now();
-    for (int i = 0; i < warmup; ++i)
+    double warm_s = 0;
+    do {
         op();
-    const double warm_s = std::chrono::duration<double>(Clock::now() - w0).count() / warmup;
+        ++warmup;
+        warm_s = std::chrono::duration<double>(Clock::now() - w0).count() / warmup;
+    } while (warmup < (settings.quick ? 2 : 5) && (warmup < 2 || warm_s < 0.1));
     int reps = warm_s > 0 ? static_cast<int>(settings.budget_s / warm_s) : settings.max_reps;
     reps = std::clamp(reps, settings.min_reps, settings.max_reps);
     std::vector<double> samples;
@@ -248,10 +253,13 @@ void bench_floors(const std::vector<int>& sizes)
         geometry.zoom(2);
         geometry.hide();
         QPixmap target(side, side);
+        // The widget's own pen, so that the floor draws the very pixels the widget draws.
+        const QPen pen = geometry.get_painter().pen();
         record("floor_draw/" + std::to_string(n), "floor: raw QPainter drawing, N=" + std::to_string(n),
                measure([&] {
                    target.fill(Qt::white);
                    QPainter p(&target);
+                   p.setPen(pen);
                    draw_scene(p, geometry, scene);
                }));
     }
@@ -294,8 +302,13 @@ void bench_qgv(int n)
     const std::string ns = std::to_string(n);
     QGraphicsScene gs(0, 0, side, side);
     const double k = side / 1000.0;
-    for (const Segment& g : scene)
-        gs.addItem(new QGraphicsLineItem(g.x0 * k, (1000 - g.y0) * k, g.x1 * k, (1000 - g.y1) * k));
+    // The drawing widget's default pen, so that both draw the same picture.
+    const QPen pen(QBrush(Qt::black), 2, Qt::SolidLine);
+    for (const Segment& g : scene) {
+        auto* item = new QGraphicsLineItem(g.x0 * k, (1000 - g.y0) * k, g.x1 * k, (1000 - g.y1) * k);
+        item->setPen(pen);
+        gs.addItem(item);
+    }
     QGraphicsView view(&gs);
     view.setFixedSize(side + 2 * view.frameWidth(), side + 2 * view.frameWidth());
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
