@@ -84,6 +84,7 @@ private:
     QCursor closed_hand;
     /// The label drawn last, so that the erase draws the very same glyphs.
     QString drawn_label;
+    internal::Xor_line_scratch line_scratch;
     /// The cursor timer while active, 0 otherwise.
     int timer_id = 0;
 };
@@ -134,7 +135,7 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
         return;
     const QPoint p = e->position().toPoint();
     QString label = drag_label(p.x() - first_x, p.y() - first_y);
-    // Whole: the line is two pixels wide.
+    // Whole: the line is two pixels wide; it goes through the scratch image instead of bands.
     internal::xor_redraw(
         *widget, internal::Pen_colour::keep, internal::Pieces::whole, !wasrepainted, [&] { draw_overlay(x2, y2, drawn_label); },
         [&] { draw_overlay(p.x(), p.y(), label); });
@@ -176,7 +177,7 @@ inline void Qt_widget_handtool::draw_overlay(int x, int y, const QString& label)
 {
     QPainter& p = widget->get_painter();
     *widget << GRAY;
-    p.drawLine(first_x, first_y, x, y);
+    line_scratch.draw(*widget, QLine(first_x, first_y, x, y));
     *widget << GREEN;
     p.drawText(x, y, label);
 }

@@ -83,6 +83,8 @@ private slots:
     void labelShowsTheWorldCoordinatesOfTheOffset_data();
     void labelShowsTheWorldCoordinatesOfTheOffset();
     void nextMoveErasesTheOverlayExactly();
+    void overlayIsTheLineAndLabelDrawnDirectly_data();
+    void overlayIsTheLineAndLabelDrawnDirectly();
     void cursorShowsTheHandAndComesBack();
     void switchedOffToolLeavesNoTimerAndKeepsTheDrag();
 };
@@ -241,6 +243,68 @@ void tst_Handtool::nextMoveErasesTheOverlayExactly()
     QTest::mouseMove(&s.w, QPoint(120, 130));
     QCOMPARE(differingPixels(s.picture(), once), 0);
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(120, 130));
+}
+
+void tst_Handtool::overlayIsTheLineAndLabelDrawnDirectly_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QRectF>("window");
+
+    // The line is laid on the picture a few rows and columns at a time; each case must give the pixels
+    // of one direct drawing, and its erase the picture back.
+    const QRectF usual(0, 0, 240, 180);
+    QTest::newRow("down right, longer than any piece") << QPoint(5, 3) << QPoint(470, 350) << usual;
+    QTest::newRow("up left") << QPoint(470, 350) << QPoint(5, 3) << usual;
+    QTest::newRow("down left") << QPoint(470, 3) << QPoint(5, 350) << usual;
+    QTest::newRow("up right") << QPoint(5, 350) << QPoint(470, 3) << usual;
+    QTest::newRow("steep") << QPoint(100, 1) << QPoint(130, 358) << usual;
+    QTest::newRow("shallow, across one boundary") << QPoint(3, 30) << QPoint(470, 35) << usual;
+    QTest::newRow("one row, on a piece boundary") << QPoint(10, 32) << QPoint(470, 32) << usual;
+    QTest::newRow("one column") << QPoint(200, 1) << QPoint(200, 358) << usual;
+    QTest::newRow("on the widget's edges") << QPoint(479, 359) << QPoint(1, 0) << usual;
+    QTest::newRow("along the bottom edge") << QPoint(479, 359) << QPoint(1, 359) << usual;
+    QTest::newRow("pointer past the edges") << QPoint(200, 100) << QPoint(530, 400) << usual;
+    QTest::newRow("pointer far off") << QPoint(200, 100) << QPoint(-900, 2000) << usual;
+    QTest::newRow("huge label over the line") << QPoint(470, 100) << QPoint(20, 110)
+                                              << QRectF(-1e300, -0.75e300, 2e300, 1.5e300);
+}
+
+void tst_Handtool::overlayIsTheLineAndLabelDrawnDirectly()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, pointer);
+    QFETCH(QRectF, window);
+
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start(window.left(), window.right(), window.top(), window.bottom());
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, press);
+    QTest::mouseMove(&s.w, QPoint(240, 180));
+    QTest::mouseMove(&s.w, pointer);
+    const QImage shown = s.picture();
+    QString label = QString::asprintf(" dx=%20.6f, dy=%20.6f", s.w.x_real(pointer.x() - press.x()),
+                                      s.w.y_real(pointer.y() - press.y()));
+    label.truncate(49);
+    const QImage expected = withOverlay(s.before, press, pointer, label);
+    QVERIFY(differingPixels(expected, s.before) > 0);
+    QCOMPARE(differingPixels(shown, expected), 0);
+
+    // Drawing the same overlay again takes it out bit for bit.
+    QTest::mouseMove(&s.w, QPoint(240, 180));
+    QCOMPARE(differingPixels(s.picture(), withOverlay(s.before, press, QPoint(240, 180),
+                                                      [&] {
+                                                          QString l = QString::asprintf(
+                                                              " dx=%20.6f, dy=%20.6f", s.w.x_real(240 - press.x()),
+                                                              s.w.y_real(180 - press.y()));
+                                                          l.truncate(49);
+                                                          return l;
+                                                      }())),
+             0);
+    QCOMPARE(s.w.color(), QColor(Qt::green));
+    QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(240, 180));
 }
 
 void tst_Handtool::cursorShowsTheHandAndComesBack()
