@@ -125,7 +125,12 @@ void draw_scene(QPainter& p, const ZARN::Qt_widget& w, const std::vector<Segment
 class Blit_widget : public QWidget
 {
 public:
-    explicit Blit_widget(const QPixmap& p) : pixmap(p) { setFixedSize(side, side); }
+    // Opaque like the drawing widget, so that Qt does not clear the area before the copy covers it.
+    explicit Blit_widget(const QPixmap& p) : pixmap(p)
+    {
+        setFixedSize(side, side);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -190,6 +195,13 @@ double med(const std::string& key)
     return it == medians.end() ? 0 : it->second;
 }
 
+void wait_exposed(QWidget* w)
+{
+    for (int i = 0; i < 200 && !w->windowHandle()->isExposed(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
 // The drawing widget equipped as a host equips it, showing scene \a scene.
 struct Host
 {
@@ -207,19 +219,22 @@ struct Host
         wait_exposed(window.get());
         widget->redraw();
     }
-    static bool wait_exposed(QWidget* w)
-    {
-        for (int i = 0; i < 200 && !w->windowHandle()->isExposed(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return w->windowHandle()->isExposed();
-    }
     void click_tool(const char* name) { toolbar->findChild<QToolButton*>(QString::fromLatin1(name))->click(); }
 
     std::unique_ptr<QMainWindow> window;
     ZARN::Qt_widget* widget;
     ZARN::Qt_widget_standard_toolbar* toolbar;
 };
+
+Figure measure_blit()
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::white);
+    Blit_widget blit(pixmap);
+    blit.show();
+    wait_exposed(&blit);
+    return measure([&] { blit.repaint(); });
+}
 
 void bench_floors(const std::vector<int>& sizes)
 {
@@ -235,20 +250,14 @@ void bench_floors(const std::vector<int>& sizes)
                    asm volatile("" : : "r"(d) : "memory");
                }));
     }
-    {
-        Blit_widget blit(pixmap);
-        blit.show();
-        Host::wait_exposed(&blit);
-        record("floor_blit", "floor: repaint() of a widget drawing a pre-drawn pixmap",
-               measure([&] { blit.repaint(); }));
-    }
+    record("floor_blit", "floor: repaint() of a widget drawing a pre-drawn pixmap", measure_blit());
     for (int n : sizes) {
         const std::vector<Segment> scene = make_scene(n);
         // A hidden widget gives draw_scene() the same world-to-pixel conversion the host widget uses.
         ZARN::Qt_widget geometry(nullptr, "geometry");
         geometry.setFixedSize(side, side);
         geometry.show();
-        Host::wait_exposed(&geometry);
+        wait_exposed(&geometry);
         geometry.set_window(0, 1000, 0, 1000);
         geometry.zoom(2);
         geometry.hide();
@@ -314,7 +323,7 @@ void bench_qgv(int n)
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.show();
-    Host::wait_exposed(&view);
+    wait_exposed(&view);
     QWidget* vp = view.viewport();
 
     // The same redraw as the widget's: the view zoomed by two, the whole viewport painted.
@@ -365,7 +374,7 @@ void bench_routing()
             w.attach(layers.back().get());
         }
         w.show();
-        Host::wait_exposed(&w);
+        wait_exposed(&w);
         bool flip = false;
         record("route_move/" + std::to_string(count),
                "one mouse move through " + std::to_string(count) + " active layers", measure([&] {
@@ -537,6 +546,8 @@ int main(int argc, char** argv)
     bench_routing();
     bench_trackball();
     bench_history();
+    // The floor once more, at the end: a loaded machine shows here how far it drifted during the run.
+    record("", "floor: repaint() of the pixmap widget again, at the end of the run", measure_blit());
 
     const QString md = table(sizes);
     std::fputs(md.toUtf8().constData(), stdout);
