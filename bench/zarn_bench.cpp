@@ -454,7 +454,8 @@ QString table(const std::vector<int>& sizes)
         if (r.key.empty() && r.f.q3 == 0)
             s << "| " << r.label.c_str() << " | | " << fmt(r.f.median).c_str() << " bytes | | |\n";
         else
-            s << "| " << r.label.c_str() << " | `" << r.key.c_str() << "` | " << fmt(r.f.median).c_str() << " | "
+            s << "| " << r.label.c_str() << " | " << (r.key.empty() ? "" : "`" + r.key + "`").c_str() << " | "
+              << fmt(r.f.median).c_str() << " | "
               << fmt(r.f.q1).c_str() << " .. " << fmt(r.f.q3).c_str() << " | " << r.f.reps << " |\n";
     }
     const double blit = med("floor_blit");
