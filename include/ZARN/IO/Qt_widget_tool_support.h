@@ -86,10 +86,10 @@ void in_pieces(Qt_widget& w, Pieces pieces, Draw&& draw)
 
 /*!
   Moves an overlay drawn with exclusive-or, with one screen refresh at the end, in bands of rows with
-  Pieces::rows: \a erase draws the overlay drawn last once more, which takes it out, but only when \a drawn says the pixmap still holds it (a full
-  redraw or an earlier erase has removed it otherwise, and drawing it again would leave it behind); then
-  \a draw draws the new one. Each of them sets the colours it draws with and may run several times, once
-  a band (see in_pieces()). Pass a \a draw that does nothing to erase only.
+  Pieces::rows: \a erase draws the overlay drawn last once more, which takes it out, but only when \a drawn
+  says the pixmap still holds it (a full redraw or an earlier erase has removed it otherwise, and drawing it
+  again would leave it behind); then \a draw draws the new one. Each of them sets the colours it draws with
+  and may run several times, once a band (see in_pieces()). Pass a \a draw that does nothing to erase only.
 */
 template <class Erase, class Draw>
 void xor_redraw(Qt_widget& w, Pen_colour pen, Pieces pieces, bool drawn, Erase&& erase, Draw&& draw)
@@ -102,7 +102,6 @@ void xor_redraw(Qt_widget& w, Pen_colour pen, Pieces pieces, bool drawn, Erase&&
         w.unlock();
     });
 }
-
 
 /*!
   Draws a line in the painter's pen and exclusive-or mode with the pixels of one plain drawLine(), but
