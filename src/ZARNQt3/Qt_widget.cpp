@@ -519,14 +519,13 @@ void Qt_widget::distribute(Call call)
 bool Qt_widget::event(QEvent* e)
 {
     emit s_event(e);
-    // Deferred deletion and queued slot calls are addressed to this very object: the first may delete
-    // the widget, and a layer handed the second would run the widget's slot on itself.
-    if (e->type() == QEvent::DeferredDelete || e->type() == QEvent::MetaCall) {
-        QWidget::event(e);
-        return true;
-    }
+    const QEvent::Type type = e->type();
     QWidget::event(e);
-    if (e->type() == QEvent::ScreenChangeInternal && pixmap->devicePixelRatio() != devicePixelRatio()) {
+    // Deferred deletion and queued slot calls are addressed to this very object: the first may have
+    // deleted the widget, and a layer handed the second would run the widget's slot on itself.
+    if (type == QEvent::DeferredDelete || type == QEvent::MetaCall)
+        return true;
+    if (type == QEvent::ScreenChangeInternal && pixmap->devicePixelRatio() != devicePixelRatio()) {
         resize_pixmap();
         redraw();
     }
