@@ -13,9 +13,9 @@ set -euo pipefail
 DEMO_PROGRAM="examples/zarn-demo/zarn-demo"
 
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev)
-# An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, and pkg-config for the
-# package test.
-TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config)
+# An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, pkg-config for the
+# package test, and Doxygen for the API reference, which a test builds and fails on any warning.
+TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen)
 HEADLESS_PACKAGES=(xvfb xauth)
 XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
 
