@@ -7,7 +7,8 @@
 
 namespace ZARN {
 
-/// Four 8-bit components; alpha is carried along but the widgets never pass it on to Qt.
+/// An RGBA colour of four 8-bit components. Alpha is carried along, but the widgets never pass it on
+/// to Qt.
 class Color
 {
 public:

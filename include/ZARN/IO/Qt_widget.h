@@ -40,8 +40,10 @@ struct Picture_export;
 using RasterOp = QPainter::CompositionMode;
 
 /*!
-  The 2D drawing widget: shows the world window, a rectangle of the real plane, on its pixels, and draws
-  everything into an off-screen pixmap through one painter, copied to the screen when no lock is held.
+  The 2D drawing widget: shows a rectangle of the real plane, the world window, on its pixels.
+
+  Everything is drawn into an off-screen pixmap through one painter, and the pixmap is copied to the
+  screen when no lock is held.
 
   Hosts draw their scene in slots connected to redraw_on_back(), custom_redraw() and redraw_on_front(), or
   in layers (Qt_widget_layer) attached with attach(); redraw() runs them all. Each change of the window

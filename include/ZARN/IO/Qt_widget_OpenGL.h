@@ -18,9 +18,10 @@ class QMenu;
 namespace ZARN {
 
 /*!
-  The OpenGL 3D viewer: one scene object of the host's, turned with a virtual trackball (left drag),
-  zoomed (Shift and left), moved in the view plane (middle) and in depth (Shift and middle); a right press
-  opens the subclass's menu.
+  The OpenGL 3D viewer: shows one scene object of the host's and turns it with a virtual trackball.
+
+  A left drag turns the object, Shift and left zooms, a middle drag moves it in the view plane, Shift and
+  middle in depth; a right press opens the subclass's menu.
 
   The scene on screen is the object's own coordinates scaled by \c s, turned by \c rotation and moved by
   (\c dx, \c dy, \c dz). The projection is orthographic and always shows 4 world units across the smaller

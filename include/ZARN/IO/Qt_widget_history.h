@@ -36,6 +36,8 @@ public:
 };
 
 /*!
+  The view history of one Qt_widget: back and forward through the windows it has shown.
+
   A child of its widget, so it lives as long as the widget does. It records on its own: the widget's
   rangesChanged() appends the new window, cutting off the entries that forward() would have reached.
   The widget's back(), forth(), add_to_history() and clear_history() reach it through the widget's
