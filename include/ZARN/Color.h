@@ -14,7 +14,7 @@ class Color
 public:
     /// Opaque black.
     constexpr Color() = default;
-    /// A colour of the given components, 0 .. 255 each; opaque unless \a alpha says otherwise.
+    /// A colour of the given components, 0 to 255 each; opaque unless \a alpha says otherwise.
     constexpr Color(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha = 255)
         : _red(red), _green(green), _blue(blue), _alpha(alpha)
     {
@@ -24,10 +24,10 @@ public:
     constexpr unsigned char g() const { return _green; } ///< Green, as green().
     constexpr unsigned char b() const { return _blue; }  ///< Blue, as blue().
 
-    constexpr unsigned char red() const { return _red; }     ///< Red, 0 .. 255.
-    constexpr unsigned char green() const { return _green; } ///< Green, 0 .. 255.
-    constexpr unsigned char blue() const { return _blue; }   ///< Blue, 0 .. 255.
-    constexpr unsigned char alpha() const { return _alpha; } ///< Opacity, 0 .. 255; 255 is opaque.
+    constexpr unsigned char red() const { return _red; }     ///< Red, 0 to 255.
+    constexpr unsigned char green() const { return _green; } ///< Green, 0 to 255.
+    constexpr unsigned char blue() const { return _blue; }   ///< Blue, 0 to 255.
+    constexpr unsigned char alpha() const { return _alpha; } ///< Opacity, 0 to 255; 255 is opaque.
 
     /// Changes the opacity only.
     void set_alpha(unsigned char a) { _alpha = a; }

@@ -67,13 +67,13 @@ class ZARN_QT3_EXPORT Qt_widget : public QWidget
     Q_OBJECT
 
 public:
-    /// A widget showing -1 .. 1 by -1 .. 1 on a white background, with a black pen 2 pixels wide.
+    /// A widget showing -1 to 1 by -1 to 1 on a white background, with a black pen 2 pixels wide.
     /// \a name becomes the object name; the window title is "ZARN::Qt_widget".
     explicit Qt_widget(QWidget* parent = nullptr, const char* name = nullptr);
     /// Leaves the layers alone: the widget never owns them.
     ~Qt_widget() override;
 
-    /// Shows x_min .. x_max by y_min .. y_max: exactly, each axis with its own scale, when \a const_ranges
+    /// Shows x_min to x_max by y_min to y_max: exactly, each axis with its own scale, when \a const_ranges
     /// is true; otherwise with one scale for both axes, widened to fill the widget.
     void set_window(double x_min, double x_max, double y_min, double y_max, bool const_ranges = false);
     /// Multiplies both scales by \a ratio (above 1 magnifies) about the centre of the window.
@@ -206,29 +206,28 @@ public:
     void clear_history() { emit internal_clear_history(); }
 
 signals:
+    /// \name Relay signals
+    /// The handler of the same name emits its signal with the event before any layer sees the event,
+    /// also while a navigation tool eats events. The event is Qt's and lives only during the call.
     ///@{
-    /// A relay signal: the handler of the same name emits it with the event before any layer sees the
-    /// event, also while a navigation tool eats events. The event is Qt's and lives only during the call.
+
+    /// Emitted by the handler of the same name with its event, before any layer sees it.
     void s_mousePressEvent(QMouseEvent* e);
     void s_mouseReleaseEvent(QMouseEvent* e);
     void s_mouseMoveEvent(QMouseEvent* e);
-    ///@}
     /// Declared for compatibility; never emitted.
     void s_paintEvent(QPaintEvent* e);
     /// Declared for compatibility; never emitted.
     void s_resizeEvent(QResizeEvent* e);
-    ///@{
-    /// A relay signal: the handler of the same name emits it with the event before any layer sees the
-    /// event, also while a navigation tool eats events. The event is Qt's and lives only during the call.
     void s_wheelEvent(QWheelEvent* e);
     void s_mouseDoubleClickEvent(QMouseEvent* e);
     void s_keyPressEvent(QKeyEvent* e);
     void s_keyReleaseEvent(QKeyEvent* e);
     void s_enterEvent(QEvent* e);
     void s_leaveEvent(QEvent* e);
-    ///@}
     /// Every event that reaches the widget, paint, resize and timer events included, before Qt handles it.
     void s_event(QEvent* e);
+    ///@}
 
     /// During a redraw: after the layers, before redraw_on_front().
     void custom_redraw();
@@ -242,9 +241,12 @@ signals:
     /// The effective window was set anew (not emitted for resizes).
     void rangesChanged();
 
+    /// \name History requests
+    /// What back(), forth(), add_to_history() and clear_history() ask of a connected Qt_widget_history;
+    /// nothing happens when none is connected.
     ///@{
-    /// The request of back(), forth(), add_to_history() or clear_history(), for a connected
-    /// Qt_widget_history; nothing happens when none is connected.
+
+    /// The request of back(), forth(), add_to_history() or clear_history() of the same name.
     void internal_back();
     void internal_forth();
     void internal_add_to_history();
@@ -273,11 +275,14 @@ protected:
     /// layers' event() as the handlers do; returns true for every event. A mouse press thus reaches an
     /// active layer twice: through its mousePressEvent(), then through its event().
     bool event(QEvent* e) override;
+    /// \name Event routing
+    /// Each handler emits the relay signal of its name, then calls the same handler of every active
+    /// ordinary layer (unless an active standard layer eats events) and after them of every active
+    /// standard layer, each list in attachment order. QWidget's handler is not called, and the event's
+    /// accepted state stays as Qt set it.
     ///@{
-    /// Emits the relay signal of the same name, then calls the same handler of every active ordinary
-    /// layer (unless an active standard layer eats events) and after them of every active standard layer,
-    /// each list in attachment order. QWidget's handler is not called, and the event's accepted state
-    /// stays as Qt set it.
+
+    /// Emits the relay signal of the same name, then hands the event to the active layers.
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

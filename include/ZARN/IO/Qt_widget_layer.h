@@ -37,10 +37,13 @@ public:
 
     /// Passes \a e to QObject::event() and returns true whatever it answered.
     bool event(QEvent* e) override;
+    /// \name Event handlers
+    /// The widget passes each of its events of the same name on while the layer is active (and, for an
+    /// ordinary layer, while no active standard layer eats events). They do nothing here; the event is
+    /// Qt's, alive only during the call, and the widget reads nothing back from it.
     ///@{
-    /// The widget's event of the same name, passed on while the layer is active (and, for an ordinary
-    /// layer, while no active standard layer eats events). Does nothing here; \a e is Qt's event, alive
-    /// only during the call, and the widget reads nothing back from it.
+
+    /// The widget's event of the same name, while the layer is active; does nothing here.
     virtual void mousePressEvent(QMouseEvent* e);
     virtual void mouseReleaseEvent(QMouseEvent* e);
     virtual void wheelEvent(QWheelEvent* e);

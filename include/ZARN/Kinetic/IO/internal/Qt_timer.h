@@ -43,7 +43,7 @@ public:
 
     /*!
       Fires once after \a time_in_seconds, truncated toward zero to whole milliseconds; a run while one is
-      pending replaces it. The interval is clamped to 0 .. INT_MAX ms (about 24.8 days): negative values
+      pending replaces it. The interval is clamped to 0 to INT_MAX ms (about 24.8 days): negative values
       and NaN fire at the next pass of the event loop, larger values and infinity after INT_MAX ms.
     */
     void run(double time_in_seconds);

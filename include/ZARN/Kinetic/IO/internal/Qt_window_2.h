@@ -36,7 +36,7 @@ class ZARN_QT3_EXPORT Qt_window_2 : public QMainWindow
     Q_OBJECT
 
 public:
-    /// Asks the widget for the world window \a xmin .. \a xmax by \a ymin .. \a ymax, with one scale for
+    /// Asks the widget for the world window \a xmin to \a xmax by \a ymin to \a ymax, with one scale for
     /// both axes, so the window shown is widened to the widget's shape.
     Qt_window_2(int xmin, int xmax, int ymin, int ymax);
 
