@@ -15,6 +15,8 @@ class Qt_widget;
 
 /*!
   \file Qt_widget_export.h
+  \brief Picture export of a Qt_widget into PNG, SVG and PDF files.
+
   Every function here draws the picture anew rather than copying the on-screen pixmap: it runs the
   pipeline that printing runs (redraw_on_back(), the active ordinary layers, custom_redraw(),
   redraw_on_front()) on a painter of its own, with get_painter() answering that painter while it runs.
@@ -71,9 +73,9 @@ ZARN_QT3_EXPORT Export_result export_picture(Qt_widget& w, const QString& file_n
 /*!
   The picture of \a w as an image of the widget's size in device pixels times \a scale (so at scale 1 the
   on-screen pixmap's size, pixel for pixel the pixmap after a redraw()), with a device pixel ratio of the
-  widget's ratio times \a scale. Below one device pixel a logical pixel the painter cannot draw at the
-  size asked for, so the picture is drawn at one and reduced smoothly. A null image when \a scale is not finite and positive, the widget is
-  empty, or the image cannot be allocated.
+  widget's ratio times \a scale. Qt's painter draws at no ratio below 1, so when that product is below 1
+  the picture is drawn at one device pixel a logical pixel and then reduced smoothly. A null image when
+  \a scale is not finite and positive, the widget is empty, or the image cannot be allocated.
 */
 ZARN_QT3_EXPORT QImage render_picture(Qt_widget& w, double scale = 1.0);
 

@@ -21,6 +21,8 @@
 namespace ZARN {
 
 /*!
+  A ready layer that zooms a Qt_widget with the mouse wheel about the point under the cursor.
+
   One notch of the wheel (120 units of QWheelEvent::angleDelta().y(), away from the user) magnifies by
   factor(), one towards the user shrinks by it; the finer deltas of trackpads and high-resolution wheels
   zoom in proportion (60 units by the square root of the factor). Horizontal deltas are ignored. The world
