@@ -137,11 +137,8 @@ Export_result write_pdf(Qt_widget& w, const QString& file_name)
     // One point a device unit, on a page of exactly the picture's size: the widget's pixel coordinates
     // land where they should with no transform of ours.
     pdf.setResolution(72);
-    const QSizeF size(w.width(), w.height());
-    const bool landscape = size.width() > size.height();
-    const QPageSize page(landscape ? size.transposed() : size, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    if (!pdf.setPageLayout(QPageLayout(page, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                       QMarginsF(0, 0, 0, 0))))
+    const QPageSize page(QSizeF(w.width(), w.height()), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))))
         return failure(cannot_write(file_name, QStringLiteral("the page size is out of range")));
     {
         QPainter p;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -193,6 +194,8 @@ private slots:
     void exportLeavesThePixmapAndPainterAlone();
     void failuresAreReportedAndWriteNothing_data();
     void failuresAreReportedAndWriteNothing();
+    void fileTakenWhileDrawingIsReportedAndLeavesNoTemporary_data();
+    void fileTakenWhileDrawingIsReportedAndLeavesNoTemporary();
 };
 
 void tst_Export::pngAtScaleOneIsThePixmapPixelForPixel()
@@ -520,6 +523,30 @@ void tst_Export::failuresAreReportedAndWriteNothing()
     QCOMPARE(head(dir.filePath("existing.png"), 100), kept);
     if (QDir::isAbsolutePath(name))
         QVERIFY(!QFile::exists(name));
+}
+
+void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary_data()
+{
+    exportRunsThePrintingPipeline_data();
+}
+
+void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary()
+{
+    QFETCH(QString, name);
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    // Another program makes a directory of that name while the picture is drawn: the last step, putting
+    // the file in place, fails.
+    QObject::connect(&s.w, &Qt_widget::custom_redraw, &s.w, [&] { QDir(dir.path()).mkdir(name); });
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
+    QVERIFY(QFileInfo(file).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
 }
 
 QTEST_MAIN(tst_Export)
