@@ -138,7 +138,7 @@ void Sketchpad_window::export_picture()
 
 void Sketchpad_window::update_status()
 {
-    status_->setText(QStringLiteral("%1 points, hull of %2  |  left click adds a point, right drag moves the nearest, the wheel zooms")
+    status_->setText(QStringLiteral("%1 points, hull of %2  |  left click adds a point, right drag moves the nearest")
                          .arg(scene_->points().size())
                          .arg(scene_->hull().size()));
 }
