@@ -12,10 +12,11 @@ set -euo pipefail
 # machine without a display the demo runs under Xvfb with --screenshot FILE, which it must understand.
 DEMO_PROGRAM="examples/zarn-demo/zarn-demo"
 
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev)
-# An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, and pkg-config for the
-# package test.
-TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config)
+# qt6-svg-dev brings libqt6svg6, which the library links for SVG export.
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev)
+# An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, pkg-config for the
+# package test, and Doxygen for the API reference, which a test builds and fails on any warning.
+TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen)
 HEADLESS_PACKAGES=(xvfb xauth)
 XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
 

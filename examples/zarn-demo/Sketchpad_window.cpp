@@ -7,7 +7,9 @@
 #include "Sketch_scene.h"
 
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
+#include <ZARN/IO/Qt_widget_wheel_zoom.h>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -44,6 +46,9 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     move_layer_ = new Move_point_layer(scene_, this);
     widget_->attach(insert_layer_);
     widget_->attach(move_layer_);
+    // Also an ordinary layer: the wheel zooms about the pointer unless a navigation tool is on.
+    wheel_zoom_ = new ZARN::Qt_widget_wheel_zoom(this, "wheel zoom");
+    widget_->attach(wheel_zoom_);
 
     connect(widget_, &ZARN::Qt_widget::custom_redraw, this, [this] { scene_->draw(*widget_); });
     connect(scene_, &Sketch_scene::changed, widget_, &ZARN::Qt_widget::redraw);
@@ -113,6 +118,24 @@ void Sketchpad_window::save_file()
     statusBar()->showMessage(QStringLiteral("Saved %1 points to %2").arg(scene_->points().size()).arg(path), 5000);
 }
 
+void Sketchpad_window::export_picture()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export picture"),
+        last_export_.isEmpty() ? QDir::current().filePath(QStringLiteral("sketchpad.png")) : last_export_,
+        QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    // Twice the screen's resolution, so that the image stays sharp when printed or shown larger.
+    const ZARN::Export_result result = ZARN::export_picture(*widget_, path, 2.0);
+    if (!result) {
+        QMessageBox::warning(this, QStringLiteral("Export picture"), result.error);
+        return;
+    }
+    last_export_ = path;
+    statusBar()->showMessage(QStringLiteral("Exported the picture to %1").arg(path), 5000);
+}
+
 void Sketchpad_window::update_status()
 {
     status_->setText(QStringLiteral("%1 points, hull of %2  |  left click adds a point, right drag moves the nearest")
@@ -126,6 +149,7 @@ void Sketchpad_window::build_menus(Demo_views* views)
     file->addAction(QStringLiteral("&Open points..."), QKeySequence::Open, this, &Sketchpad_window::open_file);
     file->addAction(QStringLiteral("&Save points as..."), QKeySequence::Save, this, &Sketchpad_window::save_file);
     file->addSeparator();
+    file->addAction(QStringLiteral("&Export..."), this, &Sketchpad_window::export_picture);
     file->addAction(QStringLiteral("&Print..."), QKeySequence::Print, widget_, &ZARN::Qt_widget::print_to_ps);
     file->addSeparator();
     file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);

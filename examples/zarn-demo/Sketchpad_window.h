@@ -12,6 +12,7 @@ class QLabel;
 namespace ZARN {
 class Qt_widget;
 class Qt_widget_standard_toolbar;
+class Qt_widget_wheel_zoom;
 } // namespace ZARN
 
 namespace zarn_demo {
@@ -51,6 +52,8 @@ public slots:
 private slots:
     void open_file();
     void save_file();
+    /// File, Export...: the picture in the format the chosen name's suffix says.
+    void export_picture();
     void update_status();
 
 private:
@@ -61,8 +64,10 @@ private:
     ZARN::Qt_widget_standard_toolbar* toolbar_;
     Insert_point_layer* insert_layer_;
     Move_point_layer* move_layer_;
+    ZARN::Qt_widget_wheel_zoom* wheel_zoom_;
     QLabel* status_;
     QString last_file_;
+    QString last_export_;
 };
 
 } // namespace zarn_demo

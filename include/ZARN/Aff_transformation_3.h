@@ -14,14 +14,17 @@
 
 namespace ZARN {
 
-/// Tags that select the translation and the scaling constructors of Aff_transformation_3.
+/// Tag that selects the translation constructor of Aff_transformation_3 (pass TRANSLATION).
 struct Translation
 {
 };
+/// Tag that selects the scaling constructor of Aff_transformation_3 (pass SCALING).
 struct Scaling
 {
 };
+/// The translation tag: Aff_transformation_3<K>(TRANSLATION, v).
 inline constexpr Translation TRANSLATION{};
+/// The scaling tag: Aff_transformation_3<K>(SCALING, factor).
 inline constexpr Scaling SCALING{};
 
 /// A handle to a polymorphic Ref_counted_virtual: copies share the representation, the last one deletes it.
@@ -29,9 +32,12 @@ template <class T>
 class Handle_for_virtual
 {
 public:
+    /// The representation type.
     using element_type = T;
 
+    /// Shares \a h's representation.
     Handle_for_virtual(const Handle_for_virtual& h) : ptr(h.ptr) { ++ptr->count; }
+    /// Shares \a h's representation and lets go of this one's; self-assignment is safe.
     Handle_for_virtual& operator=(const Handle_for_virtual& h)
     {
         ++h.ptr->count; // first, so that self-assignment keeps the representation alive
@@ -50,6 +56,7 @@ protected:
     /// Takes over \a rep, which must be new and carry count 1.
     explicit Handle_for_virtual(T* rep) : ptr(rep) {}
 
+    /// The shared representation; never null.
     T* ptr;
 
 private:
@@ -273,31 +280,43 @@ template <class K>
 class Aff_transformationC3 : public Handle_for_virtual<Aff_transformation_rep_baseC3<K>>
 {
 public:
-    using FT = typename K::FT;
-    using Point_3 = ZARN::Point_3<K>;
-    using Vector_3 = ZARN::Vector_3<K>;
-    using Direction_3 = ZARN::Direction_3<K>;
-    using Aff_transformation_3 = ZARN::Aff_transformation_3<K>;
+    using FT = typename K::FT;                           ///< The number type.
+    using Point_3 = ZARN::Point_3<K>;                    ///< The point type.
+    using Vector_3 = ZARN::Vector_3<K>;                  ///< The vector type.
+    using Direction_3 = ZARN::Direction_3<K>;            ///< The direction type.
+    using Aff_transformation_3 = ZARN::Aff_transformation_3<K>; ///< The handle type results come in.
 
+    /// The image of \a p: the linear part applied, then the translation.
     Point_3 transform(const Point_3& p) const { return this->ptr->transform(p); }
+    /// The image of \a v under the linear part alone.
     Vector_3 transform(const Vector_3& v) const { return this->ptr->transform(v); }
+    /// The image of \a d under the linear part alone, not normalised.
     Direction_3 transform(const Direction_3& d) const { return this->ptr->transform(d); }
+    /// As transform(const Point_3&).
     Point_3 operator()(const Point_3& p) const { return transform(p); }
+    /// As transform(const Vector_3&).
     Vector_3 operator()(const Vector_3& v) const { return transform(v); }
+    /// As transform(const Direction_3&).
     Direction_3 operator()(const Direction_3& d) const { return transform(d); }
 
     /// The product A * B: \a b is applied first, then this.
     Aff_transformation_3 operator*(const Aff_transformationC3& b) const { return (*this->ptr) * (*b.ptr); }
     /// See the representation: the identity when the linear part is singular.
     Aff_transformation_3 inverse() const { return this->ptr->inverse(); }
+    /// The linear part transposed, the translation kept.
     Aff_transformation_3 transpose() const { return this->ptr->transpose(); }
+    /// Whether the linear part's determinant is positive (orientation kept); a zero determinant is odd.
     bool is_even() const { return this->ptr->is_even(); }
+    /// Not is_even(): the transformation mirrors space, or is singular.
     bool is_odd() const { return !is_even(); }
     /// Entry (i, j) of the 4x4 homogeneous matrix, both 0-based; 0 for an index outside 0..3.
     FT cartesian(int i, int j) const { return this->ptr->cartesian(i, j); }
+    /// Writes the three stored rows of four values to \a os: "Aff_transformationC3(" and the first row,
+    /// each further row on a line of its own after twenty blanks, and ")" with no end of line after it.
     std::ostream& print(std::ostream& os) const { return this->ptr->print(os); }
 
 protected:
+    /// Takes over \a rep, which must be new and carry count 1.
     explicit Aff_transformationC3(Aff_transformation_rep_baseC3<K>* rep)
         : Handle_for_virtual<Aff_transformation_rep_baseC3<K>>(rep)
     {
@@ -351,6 +370,7 @@ private:
     friend class Scaling_repC3;
 };
 
+/// Writes \a t as print() does.
 template <class K>
 std::ostream& operator<<(std::ostream& os, const Aff_transformation_3<K>& t)
 {

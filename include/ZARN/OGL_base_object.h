@@ -7,7 +7,8 @@
 namespace ZARN {
 namespace OGL {
 
-/// Every operation does nothing by default, so that a host overrides only what its menus use.
+/// The 3D viewer's scene object, implemented by the host. Every operation does nothing by default, so
+/// that a host overrides only what its menus use.
 class OGL_base_object
 {
 public:

@@ -23,16 +23,23 @@ public:
     virtual const void* object_ptr() const { return nullptr; }
     virtual ~Ref_counted_virtual() = default;
 
+    /// The number of Object handles sharing this holder; the one that takes it to 0 deletes the holder.
     unsigned int count = 1;
 };
 
-/// Copies share the holder; the last handle to go deletes it.
+/*!
+  A shared, type-erased handle to one value of any copyable type: make_object() fills one, assign() reads
+  it back. Copies share the holder; the last handle to go deletes it. The count is plain, so handles of
+  one holder belong to one thread, the GUI thread.
+*/
 class Object
 {
 public:
     /// An empty handle.
     Object() : ptr(new Ref_counted_virtual) {}
+    /// Shares \a o's holder.
     Object(const Object& o) : ptr(o.ptr) { ++ptr->count; }
+    /// Shares \a o's holder and lets go of this one's; self-assignment is safe.
     Object& operator=(const Object& o)
     {
         ++o.ptr->count; // first, so that self-assignment keeps the holder alive
@@ -42,8 +49,11 @@ public:
     }
     ~Object() { release(); }
 
+    /// Whether the handle holds no value.
     bool empty() const { return type() == typeid(void); }
+    /// As empty().
     bool is_empty() const { return empty(); }
+    /// The held value's type, typeid(void) when empty.
     const std::type_info& type() const { return ptr->type(); }
 
     /// The holder, for code that inspects its reference count.

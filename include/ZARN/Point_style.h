@@ -5,7 +5,16 @@
 
 namespace ZARN {
 
-enum PointStyle { PIXEL = 0, CROSS = 1, PLUS = 2, CIRCLE = 3, DISC = 4, RECT = 5, BOX = 6 };
+/// The marker a point is drawn with; Qt_widget keeps one for drawing code (Qt_widget::setPointStyle()).
+enum PointStyle {
+    PIXEL = 0,  ///< A single pixel.
+    CROSS = 1,  ///< A diagonal cross, "x".
+    PLUS = 2,   ///< An upright cross, "+".
+    CIRCLE = 3, ///< An outlined circle.
+    DISC = 4,   ///< A filled circle.
+    RECT = 5,   ///< An outlined square.
+    BOX = 6     ///< A filled square.
+};
 
 } // namespace ZARN
 

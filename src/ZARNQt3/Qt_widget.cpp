@@ -603,10 +603,23 @@ void Qt_widget::render_to_printer(QPrinter& target)
     // complete when that painter ends.
     QPainter page(&target);
     page.setClipRect(0, 0, width(), height());
-    print_painter = &page;
+    render_through(page, false);
+}
+
+void Qt_widget::render_through(QPainter& target, bool as_on_screen)
+{
+    if (as_on_screen) {
+        Painter_settings(*painter).restore(target);
+        target.setCompositionMode(painter->compositionMode());
+        target.setRenderHints(painter->renderHints());
+        target.setBackgroundMode(painter->backgroundMode());
+        target.setBrushOrigin(painter->brushOrigin());
+        target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
+    }
+    print_painter = &target;
     lock();
     emit redraw_on_back();
-    draw_active(qt_layers); // the navigation tools are not printed
+    draw_active(qt_layers); // the navigation tools are not drawn
     emit custom_redraw();
     emit redraw_on_front();
     print_painter = nullptr;

@@ -17,6 +17,9 @@ class QTextBrowser;
 namespace ZARN {
 
 /*!
+  An HTML help window: a browser of local pages with back, forward, home, a path box, a Go menu of pages
+  read, and printing.
+
   A host creates it with the page to open first and the directory the pages and their images are in,
   and shows it. Closing the window deletes it.
 
@@ -37,6 +40,7 @@ public:
     /// directory in which page names and images are resolved. Builds the window without showing it, and
     /// sets no caption or size.
     Qt_help_window(const QString& home_, const QString& _path, QWidget* parent, const char* name);
+    /// Writes nothing: the history file is only ever read.
     ~Qt_help_window() override;
 
 public slots:

@@ -31,12 +31,25 @@ namespace ZARN {
 
 class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
+namespace internal {
+struct Picture_export;
+} // namespace internal
 
 /// The painter's raster operation: CompositionMode_SourceOver copies, RasterOp_SourceXorDestination
 /// draws so that drawing the same thing twice gives the original pixels back.
 using RasterOp = QPainter::CompositionMode;
 
 /*!
+  The 2D drawing widget: shows a rectangle of the real plane, the world window, on its pixels.
+
+  Everything is drawn into an off-screen pixmap through one painter, and the pixmap is copied to the
+  screen when no lock is held.
+
+  Hosts draw their scene in slots connected to redraw_on_back(), custom_redraw() and redraw_on_front(), or
+  in layers (Qt_widget_layer) attached with attach(); redraw() runs them all. Each change of the window
+  through set_window(), set_center(), zoom() or move_center() redraws and then emits rangesChanged(), which
+  a Qt_widget_history records.
+
   Pixel coordinates are the widget's own, in logical pixels: column 0 is the left edge and shows \c xmin,
   row 0 is the top edge and shows \c ymax. World y grows upwards.
 
@@ -54,10 +67,13 @@ class ZARN_QT3_EXPORT Qt_widget : public QWidget
     Q_OBJECT
 
 public:
+    /// A widget showing -1 to 1 by -1 to 1 on a white background, with a black pen 2 pixels wide.
+    /// \a name becomes the object name; the window title is "ZARN::Qt_widget".
     explicit Qt_widget(QWidget* parent = nullptr, const char* name = nullptr);
+    /// Leaves the layers alone: the widget never owns them.
     ~Qt_widget() override;
 
-    /// Shows x_min .. x_max by y_min .. y_max: exactly, each axis with its own scale, when \a const_ranges
+    /// Shows x_min to x_max by y_min to y_max: exactly, each axis with its own scale, when \a const_ranges
     /// is true; otherwise with one scale for both axes, widened to fill the widget.
     void set_window(double x_min, double x_max, double y_min, double y_max, bool const_ranges = false);
     /// Multiplies both scales by \a ratio (above 1 magnifies) about the centre of the window.
@@ -68,13 +84,20 @@ public:
     void move_center(double distx, double disty);
     /// Puts the world point (\a x, \a y) at the centre at the present scales.
     void set_center(double x, double y);
-    /// Sets the scale (pixels per world unit) alone; the window follows at the next set_center() or zoom().
+    /// Sets the x scale (pixels per world unit) alone; the window follows at the next set_center() or
+    /// zoom(), and nothing is redrawn now.
     void set_x_scale(double s) { xscal = s; }
+    /// Sets the y scale alone, as set_x_scale() does for x.
     void set_y_scale(double s) { yscal = s; }
 
+    /// Left edge of the effective window, the one shown: after fitting, not necessarily what
+    /// set_window() asked for.
     double x_min() const { return xmin; }
+    /// Right edge of the effective window.
     double x_max() const { return xmax; }
+    /// Bottom edge of the effective window.
     double y_min() const { return ymin; }
+    /// Top edge of the effective window.
     double y_max() const { return ymax; }
     /// Pixels per world unit along x.
     double x_scal() const { return xscal; }
@@ -88,12 +111,15 @@ public:
     double x_real(int x) const;
     /// World y of pixel row \a y; below one pixel per unit a whole number of units from ymax.
     double y_real(int y) const;
+    /// x_real(int) converted to the number type \a FT, stored in \a result.
     template <class FT>
     void x_real(int x, FT& result) const { result = static_cast<FT>(x_real(x)); }
+    /// y_real(int) converted to the number type \a FT, stored in \a result.
     template <class FT>
     void y_real(int y, FT& result) const { result = static_cast<FT>(y_real(y)); }
     /// A distance of \a d pixels in world units along x.
     double x_real_dist(double d) const;
+    /// A distance of \a d pixels in world units along y.
     double y_real_dist(double d) const;
     /// Pixel column of world x, truncated toward zero.
     int x_pixel(double x) const;
@@ -121,32 +147,48 @@ public:
     /// Fills the pixmap with the background colour; the screen is not refreshed.
     void clear();
 
+    /// The pen's colour on the pixmap's painter (black at construction).
     QColor color() const;
     /// Changes the pen's colour only; its width and style stay.
     void setColor(const QColor& c);
+    /// setColor() with a core colour; alpha is ignored.
     void setColor(const Color& c) { setColor(ZARN2Qt_Color(c)); }
+    /// The colour clear() fills with (white at construction).
     QColor backgroundColor() const;
     /// Sets the background and clears the pixmap to it, without redrawing and without a screen refresh.
     void setBackgroundColor(const QColor& c);
+    /// setBackgroundColor() with a core colour; alpha is ignored.
     void setBackgroundColor(const Color& c) { setBackgroundColor(ZARN2Qt_Color(c)); }
+    /// The brush's colour, also while filling is off.
     QColor fillColor() const;
     /// Fills closed shapes with \a c from now on.
     void setFillColor(const QColor& c);
+    /// setFillColor() with a core colour; alpha is ignored.
     void setFillColor(const Color& c) { setFillColor(ZARN2Qt_Color(c)); }
+    /// Whether closed shapes are filled: false after noFill() or setFilled(false).
     bool isFilled() const;
     /// Switches filling off, or on again with the brush that setFilled(false) or noFill() put aside last.
     void setFilled(bool filled);
+    /// The pen's width in pixels (2 at construction).
     unsigned int lineWidth() const;
+    /// Sets the pen's width in pixels; its colour and style stay.
     void setLineWidth(unsigned int w);
+    /// Size of point markers in pixels (4 at construction). The widget only keeps it: drawing code reads it.
     unsigned int pointSize() const { return _pointSize; }
+    /// Sets the size of point markers in pixels; nothing is redrawn.
     void setPointSize(unsigned int s) { _pointSize = s; }
+    /// Style of point markers (DISC at construction); kept for drawing code, as pointSize() is.
     PointStyle pointStyle() const { return _pointStyle; }
+    /// Sets the style of point markers; nothing is redrawn.
     void setPointStyle(PointStyle s) { _pointStyle = s; }
+    /// The painter's raster operation (copy at construction).
     RasterOp rasterOp() const;
+    /// Sets the raster operation of the painter in use; exclusive-or drawing is undone by drawing again.
     void setRasterOp(RasterOp op);
 
     /// Sets the pen colour; alpha is ignored.
     Qt_widget& operator<<(const Color& c);
+    /// Sets the point style, as setPointStyle() does.
     Qt_widget& operator<<(const PointStyle& s);
 
     /// Attaches an ordinary (host) layer and activates it. Nothing is redrawn.
@@ -164,6 +206,12 @@ public:
     void clear_history() { emit internal_clear_history(); }
 
 signals:
+    /// \name Relay signals
+    /// The handler of the same name emits its signal with the event before any layer sees the event,
+    /// also while a navigation tool eats events. The event is Qt's and lives only during the call.
+    ///@{
+
+    /// Emitted by the handler of the same name with its event, before any layer sees it.
     void s_mousePressEvent(QMouseEvent* e);
     void s_mouseReleaseEvent(QMouseEvent* e);
     void s_mouseMoveEvent(QMouseEvent* e);
@@ -177,7 +225,9 @@ signals:
     void s_keyReleaseEvent(QKeyEvent* e);
     void s_enterEvent(QEvent* e);
     void s_leaveEvent(QEvent* e);
+    /// Every event that reaches the widget, paint, resize and timer events included, before Qt handles it.
     void s_event(QEvent* e);
+    ///@}
 
     /// During a redraw: after the layers, before redraw_on_front().
     void custom_redraw();
@@ -186,14 +236,22 @@ signals:
     /// During a redraw: first, under the layers.
     void redraw_on_back();
 
+    /// A new object handed over by new_object(); each receiver gets its own handle to the shared object.
     void new_zarn_object(ZARN::Object obj);
     /// The effective window was set anew (not emitted for resizes).
     void rangesChanged();
 
+    /// \name History requests
+    /// What back(), forth(), add_to_history() and clear_history() ask of a connected Qt_widget_history;
+    /// nothing happens when none is connected.
+    ///@{
+
+    /// The request of back(), forth(), add_to_history() or clear_history() of the same name.
     void internal_back();
     void internal_forth();
     void internal_add_to_history();
     void internal_clear_history();
+    ///@}
 
 public slots:
     /// Opens the printer dialog and, if confirmed, prints the back signal, the active ordinary layers and
@@ -213,7 +271,18 @@ protected:
     /// The drawing part of print_to_ps(): prints on \a printer, already set up, without a dialog.
     void render_to_printer(QPrinter& printer);
 
+    /// Emits s_event(), lets QWidget::event() call the handlers below, then offers the event to the active
+    /// layers' event() as the handlers do; returns true for every event. A mouse press thus reaches an
+    /// active layer twice: through its mousePressEvent(), then through its event().
     bool event(QEvent* e) override;
+    /// \name Event routing
+    /// Each handler emits the relay signal of its name, then calls the same handler of every active
+    /// ordinary layer (unless an active standard layer eats events) and after them of every active
+    /// standard layer, each list in attachment order. QWidget's handler is not called, and the event's
+    /// accepted state stays as Qt set it.
+    ///@{
+
+    /// Emits the relay signal of the same name, then hands the event to the active layers.
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -223,12 +292,25 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    ///@}
+    /// Copies the whole pixmap to the screen; nothing is drawn here.
     void paintEvent(QPaintEvent* e) override;
+    /// Gives the pixmap the new size, fits the requested window to it again and redraws; rangesChanged()
+    /// is not emitted.
     void resizeEvent(QResizeEvent* e) override;
+    /// At the first show after window changes made while hidden, computes the deferred scales and redraws.
     void showEvent(QShowEvent* e) override;
 
 private:
     friend class Qt_widget_standard_toolbar;
+    friend struct internal::Picture_export;
+
+    /// The pipeline shared by printing and picture export: redraw_on_back(), the active ordinary layers,
+    /// custom_redraw(), redraw_on_front(), with get_painter() answering \a target, which is open and set
+    /// up by the caller. With \a as_on_screen, \a target first takes the pixmap painter's pen, brush,
+    /// font, background, transform, raster operation and hints and is filled with the background, so that
+    /// it draws what a redraw() would; printing starts from a blank page and a new painter's defaults.
+    void render_through(QPainter& target, bool as_on_screen);
 
     /// Attaches a navigation tool: activated and marked as eating events.
     void attach_standard(Qt_widget_layer* layer);

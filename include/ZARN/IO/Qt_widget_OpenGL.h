@@ -18,6 +18,11 @@ class QMenu;
 namespace ZARN {
 
 /*!
+  The OpenGL 3D viewer: shows one scene object of the host's and turns it with a virtual trackball.
+
+  A left drag turns the object, Shift and left zooms, a middle drag moves it in the view plane, Shift and
+  middle in depth; a right press opens the subclass's menu.
+
   The scene on screen is the object's own coordinates scaled by \c s, turned by \c rotation and moved by
   (\c dx, \c dy, \c dz). The projection is orthographic and always shows 4 world units across the smaller
   side of the widget, so 2 world units are \c window_radius pixels on both axes.
@@ -38,17 +43,24 @@ class ZARN_QT3_EXPORT Qt_widget_OpenGL : public QOpenGLWidget
     Q_OBJECT
 
 public:
+    /// The kernel of the rotation's numbers.
     using Kernel = Simple_cartesian<double>;
+    /// The type of the accumulated rotation.
     using Aff_transformation = Aff_transformation_3<Kernel>;
 
     /// A top-level widget. \a width and \a height are kept until the first resizeGL() replaces them; the
     /// widget is not resized. \a scale is the initial scale and the one a view reset restores.
     Qt_widget_OpenGL(int width, int height, double scale);
+    /// Leaves the object and the menus alone: the widget owns none of them.
     ~Qt_widget_OpenGL() override;
 
+    /// Sets the ambient light, light 0 (positional, at (4, 4, 10)) and a shiny gray material, and enables
+    /// light 0, depth testing and normal renormalisation; lighting itself stays off.
     void initializeGL() override;
     /// Sizes in logical pixels, as Qt passes them.
+    /// Fits the orthographic projection (4 world units across the smaller side) and the drag factors.
     void resizeGL(int width, int height) override;
+    /// Clears, then draws the object moved by (dx, dy, dz), turned by the rotation and scaled by s.
     void paintGL() override;
 
     /// Draws and puts the picture on screen before returning, when the widget is visible; every move of a
@@ -68,9 +80,14 @@ protected slots:
     void slotPerspective();
 
 protected:
+    /// Chooses the drag's motion from the buttons held after the event (middle wins over left, Shift
+    /// picks zoom or depth), records the pointer, and for the right button opens \c main at the pointer.
+    /// Nothing is repainted.
     void mousePressEvent(QMouseEvent* event) override;
     /// Runs the press steps with the buttons still held, so the drag goes on with the remaining button.
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// Applies the present drag's motion for the pointer's step and repaints at once. Moves arrive only
+    /// while a button is held (no mouse tracking).
     void mouseMoveEvent(QMouseEvent* event) override;
 
     /// The trackball rotation carrying the old pointer position onto the new one, both in units where the
@@ -81,25 +98,29 @@ protected:
     int window_width;                        ///< pixels
     int window_height;                       ///< pixels
     int window_radius = 0;                   ///< half the smaller side, rounded down: pixels per 2 world units
-    bool perspective;
+    bool perspective;                        ///< flipped by slotPerspective(); this class never reads it
     bool fullscreen;                         ///< true while maximised by slotFullscreen()
-    int mouse_x = 0, mouse_y = 0;            ///< last pointer position seen, widget pixels
+    int mouse_x = 0;                         ///< last pointer position seen, widget pixels
+    int mouse_y = 0;                         ///< last pointer position seen, widget pixels
     /// Motion of the present drag: 0 rotation, 1 zoom, 2 translation in the view plane, 3 in depth; any
     /// other value moves nothing.
     int interaction = 0;
     int motion_mode;                         ///< the motion of a plain left drag, same codes
-    int submenu1 = 0, submenu2 = 0;          ///< menu item identifiers for the subclass
-    long double dx, dy, dz;                  ///< translation, world units
+    int submenu1 = 0;                        ///< menu item identifier for the subclass; not read here
+    int submenu2 = 0;                        ///< menu item identifier for the subclass; not read here
+    long double dx;                          ///< translation along x, world units
+    long double dy;                          ///< translation along y, world units
+    long double dz;                          ///< translation in depth, world units
     long double s;                           ///< scale of the object
     long double init_s;                      ///< the scale a view reset restores
-    Aff_transformation rotation;
+    Aff_transformation rotation;             ///< accumulated trackball rotation; each step is applied after it
     long double factor_s = 0;                ///< zoom rate: the scale is multiplied by e^(factor_s) per pixel
     long double factor_w = 0;                ///< 90 / half the smaller side, for the subclass
     long double factor_d = 0;                ///< world units per pixel, for the subclass
     QMenu* main = nullptr;                   ///< shown on a right press, set by the subclass
-    QMenu* sub1 = nullptr;
-    QMenu* sub2 = nullptr;
-    QMenu* sub3 = nullptr;
+    QMenu* sub1 = nullptr;                   ///< submenu kept for the subclass; not read here
+    QMenu* sub2 = nullptr;                   ///< submenu kept for the subclass; not read here
+    QMenu* sub3 = nullptr;                   ///< submenu kept for the subclass; not read here
 };
 
 } // namespace ZARN

@@ -22,6 +22,9 @@
 namespace ZARN {
 
 /*!
+  The standard toolbar's "Focus on point" tool: a plain left click makes the clicked point the window's
+  centre at the present scales.
+
   While active, the tool shows the widget's own cursor for 200 ms, then frames 1, 2, 3, 1 ... for 200 ms
   each; deactivating gives the widget back the cursor it had at activation, and every activation starts
   again at frame 1. A click recentres through Qt_widget::set_center(), so it redraws and emits
@@ -35,7 +38,9 @@ class ZARN_QT3_EXPORT Qt_widget_focus : public Qt_widget_layer
     Q_OBJECT
 
 public:
+    /// An inactive tool; the standard toolbar makes one with itself as \a parent and the name "focuslayer".
     explicit Qt_widget_focus(QObject* parent = nullptr, const char* name = nullptr);
+    /// Frees the three animation cursors; a widget that still lists the tool forgets it.
     ~Qt_widget_focus() override;
 
     /// A left press with none of Shift, Control and Alt puts the pressed point at the window's centre.

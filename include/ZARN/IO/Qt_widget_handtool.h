@@ -23,6 +23,9 @@
 namespace ZARN {
 
 /*!
+  The standard toolbar's "Pan tool": drag the drawing with the left button, and on release the window
+  moves so that the scene follows the pointer.
+
   A plain left press grabs the drawing; while the drag lasts every move draws, with exclusive-or straight
   into the pixmap, a gray line from the grab point to the pointer and a green label at the pointer. The
   label shows the world coordinates that the widget gives the pixel position of the offset (dx, dy), as
@@ -44,6 +47,7 @@ class ZARN_QT3_EXPORT Qt_widget_handtool : public Qt_widget_layer
     Q_OBJECT
 
 public:
+    /// An inactive tool; the standard toolbar makes one with itself as \a parent and the name "handtoollayer".
     explicit Qt_widget_handtool(QObject* parent = nullptr, const char* name = nullptr);
 
 protected:
@@ -52,14 +56,19 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 public:
+    /// A plain left press shows the closed hand and, unless a drag is pending, grabs the pressed point.
     void mousePressEvent(QMouseEvent* e) override;
+    /// A plain left release shows the open hand and ends a pending drag by moving the window.
     void mouseReleaseEvent(QMouseEvent* e) override;
+    /// During a drag: takes the previous line and label off and draws them at the pointer.
     void mouseMoveEvent(QMouseEvent* e) override;
     /// Draws nothing: a full redraw has cleared the pixmap, so the next move must not erase.
     void draw() override;
 
 protected:
+    /// Saves the widget's cursor, shows the open hand and starts the 100 ms cursor timer.
     void activating() override;
+    /// Gives back the saved cursor and stops the timer; a pending drag stays pending.
     void deactivating() override;
 
 private:

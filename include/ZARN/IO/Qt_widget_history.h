@@ -15,11 +15,13 @@ namespace ZARN {
 
 class Qt_widget;
 
-/// One remembered world window.
+/// One remembered world window: the effective window of a widget at the time it was saved.
 class ZARN_QT3_EXPORT History_atom
 {
 public:
+    /// A window left undefined until save() fills it.
     History_atom() = default;
+    /// Virtual; the history itself keeps plain atoms by value, so a derived atom is not stored whole.
     virtual ~History_atom() = default;
 
     /// Copies the widget's effective window.
@@ -27,10 +29,15 @@ public:
     /// Gives the window back to the widget with set_window(xmin, xmax, ymin, ymax, false).
     void restore(Qt_widget& w) const;
 
-    double xmin, xmax, ymin, ymax;
+    double xmin; ///< Left edge, world units.
+    double xmax; ///< Right edge, world units.
+    double ymin; ///< Bottom edge, world units.
+    double ymax; ///< Top edge, world units.
 };
 
 /*!
+  The view history of one Qt_widget: back and forward through the windows it has shown.
+
   A child of its widget, so it lives as long as the widget does. It records on its own: the widget's
   rangesChanged() appends the new window, cutting off the entries that forward() would have reached.
   The widget's back(), forth(), add_to_history() and clear_history() reach it through the widget's
@@ -43,10 +50,16 @@ class ZARN_QT3_EXPORT Qt_widget_history : public QObject
     Q_OBJECT
 
 public:
+    /// A history of \a parent, which also owns it; connected to the widget at once and empty.
     explicit Qt_widget_history(Qt_widget* parent, const char* name = nullptr);
 
 signals:
+    /// Whether backward() has an earlier window to go to: true from a save after the first and on any
+    /// forward(), false when backward() reaches the first window and on clear(). The same value may come
+    /// twice in a row.
     void backwardAvaillable(bool enabled);
+    /// Whether forward() has a later window to go to: true on any backward(), false on a save, on clear()
+    /// and when forward() reaches the last window.
     void forwardAvaillable(bool enabled);
 
 public slots:

@@ -18,6 +18,9 @@ namespace ZARN {
 class Qt_widget;
 
 /*!
+  Base of every interaction layer: a host's input modes and overlays, and the navigation tools. Derive from
+  it, override the handlers and draw() you need, and attach an object with Qt_widget::attach().
+
   A layer is created inactive and unattached; Qt_widget::attach() binds it to its widget for good and
   activates it. The handlers below do nothing by default; event() returns true for every event.
 
@@ -29,10 +32,18 @@ class ZARN_QT3_EXPORT Qt_widget_layer : public QObject
     Q_OBJECT
 
 public:
+    /// An inactive, unattached layer; \a parent owns it as any QObject, \a name becomes its object name.
     explicit Qt_widget_layer(QObject* parent = nullptr, const char* name = nullptr);
 
     /// Passes \a e to QObject::event() and returns true whatever it answered.
     bool event(QEvent* e) override;
+    /// \name Event handlers
+    /// The widget passes each of its events of the same name on while the layer is active (and, for an
+    /// ordinary layer, while no active standard layer eats events). They do nothing here; the event is
+    /// Qt's, alive only during the call, and the widget reads nothing back from it.
+    ///@{
+
+    /// The widget's event of the same name, while the layer is active; does nothing here.
     virtual void mousePressEvent(QMouseEvent* e);
     virtual void mouseReleaseEvent(QMouseEvent* e);
     virtual void wheelEvent(QWheelEvent* e);
@@ -42,21 +53,28 @@ public:
     virtual void keyReleaseEvent(QKeyEvent* e);
     virtual void enterEvent(QEvent* e);
     virtual void leaveEvent(QEvent* e);
+    ///@}
 
+    /// Whether the layer is active, that is served events and asked to draw by its widget.
     bool is_active() const { return active; }
 
     /// While this is an active standard layer, the widget's ordinary layers receive no events.
     bool does_eat_events = false;
 
 signals:
+    /// The layer became active; \a layer is the layer itself. Attaching an inactive layer emits it twice.
     void activated(Qt_widget_layer* layer);
+    /// The layer became inactive; \a layer is the layer itself.
     void deactivated(Qt_widget_layer* layer);
 
 public slots:
-    /// Draws the layer's part of the picture through its widget's painter.
+    /// Draws the layer's part of the picture through its widget's painter, in pixel coordinates. The
+    /// widget calls it on every redraw while the layer is active, ordinary layers also when printing;
+    /// draws nothing here.
     virtual void draw();
     /// A toggle button's state: 2 (on) activates, 0 (off) deactivates, anything else is ignored.
     void stateChanged(int state);
+    /// Activates the layer when \a on is true, deactivates it otherwise.
     void toggle(bool on);
     /// Returns whether the layer was inactive, that is whether anything changed.
     bool activate();

@@ -17,6 +17,9 @@
 namespace ZARN {
 
 /*!
+  The standard toolbar's mouse-position display: the world coordinates under the pointer, in the main
+  window's status bar.
+
   What the creator must provide (the standard toolbar does all three): mouse tracking on the widget, so that
   moves arrive without a pressed button; does_eat_events left false after attaching it as a standard layer,
   so that the host's layers keep their events; and a main window that outlives the layer. Asking the main

@@ -18,6 +18,8 @@ class Qt_widget;
 class Qt_widget_history;
 
 /*!
+  The ready-made navigation toolbar of a Qt_widget, to put into the host's main window beside it.
+
   Building one equips the widget: the toolbar creates a view history (a child of the widget) and the four
   tool layers (its own children), attaches the layers as the widget's standard layers and wires buttons,
   layers and history together. Afterwards no navigation tool is active, the coordinate display is on
@@ -37,13 +39,18 @@ public:
     /// on a new toolbar line if \a newLine is true.
     Qt_widget_standard_toolbar(Qt_widget* w, QMainWindow* mw, QWidget* parent, bool newLine = true,
                                const char* name = nullptr);
+    /// Deletes the button group, which has no Qt parent; buttons and layers go with the toolbar.
     ~Qt_widget_standard_toolbar() override;
 
+    /// The toolbar itself, as a QToolBar.
     QToolBar* toolbar() { return this; }
 
 public slots:
+    /// Steps the history back, as the "History Back" button does.
     void back();
+    /// Steps the history forward, as the "History Forward" button does.
     void forward();
+    /// Empties the history and disables both history buttons; the window stays as it is.
     void clear_history();
 
 private slots:

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The general icon set: XPM images compiled into the library, for its own toolbar buttons and cursors
-// and for host programs' toolbars. Hand an array to QPixmap's XPM constructor: QPixmap(zoomin_xpm).
-// The names are global (no namespace). A "_small" name is the 16-pixel form of the icon without it,
-// except that iso_rectangle is 16 pixels in both forms and notool 32 pixels in both forms.
+/*!
+  \file Qt_widget_xpm_icons.h
+  \brief The general icon set: XPM images compiled into the library, for its own toolbar buttons and
+  cursors and for host programs' toolbars.
+
+  Hand an array to QPixmap's XPM constructor: `QPixmap(zoomin_xpm)`. The names are global (no
+  namespace). A "_small" name is the 16-pixel form of the icon without it, except that iso_rectangle is
+  16 pixels in both forms and notool 32 pixels in both forms.
+*/
 #ifndef ZARN_IO_QT_WIDGET_XPM_ICONS_H
 #define ZARN_IO_QT_WIDGET_XPM_ICONS_H
 

@@ -20,6 +20,9 @@
 namespace ZARN {
 
 /*!
+  The standard toolbar's "Focus on region" tool: drag a rectangle with the left button, and the window
+  becomes that rectangle.
+
   A plain left press sets the first corner; from then on every move draws a green rubber band with
   exclusive-or straight into the pixmap, and a plain left release at another column and row zooms to the
   rectangle (Qt_widget::set_window() with equal scales, so the window is widened in one direction around
@@ -41,20 +44,26 @@ class ZARN_QT3_EXPORT Qt_widget_zoomrect : public Qt_widget_layer
     Q_OBJECT
 
 public:
+    /// An inactive tool; the standard toolbar makes one with itself as \a parent and the name "zoomrectlayer".
     explicit Qt_widget_zoomrect(QObject* parent = nullptr, const char* name = nullptr);
 
+    /// A plain left press sets the first corner, unless a rectangle is pending already.
     void mousePressEvent(QMouseEvent* e) override;
+    /// A plain left release at another column and row than the first corner zooms to the rectangle.
     void mouseReleaseEvent(QMouseEvent* e) override;
     /// Moves arrive with or without a pressed button (the latter with mouse tracking on); both draw.
     void mouseMoveEvent(QMouseEvent* e) override;
     /// Escape cancels a pending rectangle; every other key is ignored.
     void keyPressEvent(QKeyEvent* e) override;
+    /// Takes the rubber band off; the rectangle stays pending.
     void leaveEvent(QEvent* e) override;
     /// Draws nothing: a full redraw has cleared the pixmap, so the next move must not erase.
     void draw() override;
 
 protected:
+    /// Saves focus policy and cursor, then takes strong focus and shows the cross cursor.
     void activating() override;
+    /// Gives back focus policy and cursor, abandons a pending rectangle and redraws the widget.
     void deactivating() override;
 
 private:

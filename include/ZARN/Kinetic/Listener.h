@@ -41,15 +41,17 @@ template <class Interface>
 class Listener_base : public Interface
 {
 public:
-    using Notifier = typename Interface::Notifier;
-    using Notification_kind = typename Interface::Notification_kind;
+    using Notifier = typename Interface::Notifier;                   ///< The notifier's class.
+    using Notification_kind = typename Interface::Notification_kind; ///< The notifier's kinds of notification.
 
     /// A notifier's reference to its listener: one pointer, null when none is attached. It never deletes
     /// or copies the listener, and it is not copyable itself, so no second notifier shares it by accident.
     class Handle
     {
     public:
+        /// No listener.
         Handle() = default;
+        /// Refers to \a p, which may be null.
         explicit Handle(Listener_base* p) : p_(p) {}
         Handle(const Handle&) = delete;
         Handle& operator=(const Handle&) = delete;
@@ -60,19 +62,20 @@ public:
                 p_->notifier_ = nullptr;
         }
 
+        /// Refers to \a p from now on; the previous listener is neither told nor deleted.
         Handle& operator=(Listener_base* p)
         {
             p_ = p;
             return *this;
         }
 
-        Listener_base& operator*() const { return *p_; }
-        Listener_base* operator->() const { return p_; }
-        Listener_base* get() const { return p_; }
+        Listener_base& operator*() const { return *p_; }  ///< The listener; there must be one.
+        Listener_base* operator->() const { return p_; }  ///< The listener; there must be one.
+        Listener_base* get() const { return p_; }         ///< The listener, or null.
 
-        bool operator==(std::nullptr_t) const { return p_ == nullptr; }
-        bool operator!=(std::nullptr_t) const { return p_ != nullptr; }
-        explicit operator bool() const { return p_ != nullptr; }
+        bool operator==(std::nullptr_t) const { return p_ == nullptr; } ///< Whether there is no listener.
+        bool operator!=(std::nullptr_t) const { return p_ != nullptr; } ///< Whether there is a listener.
+        explicit operator bool() const { return p_ != nullptr; }       ///< Whether there is a listener.
 
     private:
         Listener_base* p_ = nullptr;

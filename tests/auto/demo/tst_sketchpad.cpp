@@ -8,10 +8,16 @@
 
 #include <ZARN/IO/Qt_widget.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <cmath>
 
 using zarn_demo::Convex_hull;
 using zarn_demo::Demo_views;
@@ -34,6 +40,8 @@ private slots:
     void activeNavigationToolSilencesTheHostLayers();
     void pictureShowsPointsOnTheHull();
     void loadFitsTheWindowAndBackReturns();
+    void wheelZoomsAboutThePointerAndBackReturns();
+    void fileMenuOffersExport();
 
     void hullIsCounterclockwiseWithoutCollinearVertices_data();
     void hullIsCounterclockwiseWithoutCollinearVertices();
@@ -143,6 +151,35 @@ void tst_Sketchpad::loadFitsTheWindowAndBackReturns()
 
     QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("History Back")), Qt::LeftButton);
     QCOMPARE(w->x_min(), xmin);
+}
+
+void tst_Sketchpad::wheelZoomsAboutThePointerAndBackReturns()
+{
+    const QPoint at(200, 150);
+    const double xmin = w->x_min(), scale = w->x_scal();
+    const double wx = w->x_min() + at.x() / w->x_scal();
+    const std::size_t points = window->scene()->points().size();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    QCOMPARE(w->x_scal(), scale * 1.25);
+    QVERIFY(std::abs((wx - w->x_min()) * w->x_scal() - at.x()) < 1e-6);
+    QCOMPARE(window->scene()->points().size(), points); // a host layer took no click from it
+
+    auto* back = window->findChild<QToolButton*>(QStringLiteral("History Back"));
+    QTRY_VERIFY(back->isEnabled()); // once the gesture's pause is over
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(w->x_min(), xmin);
+}
+
+void tst_Sketchpad::fileMenuOffersExport()
+{
+    QMenu* file = window->menuBar()->findChildren<QMenu*>().value(0);
+    QVERIFY(file);
+    QStringList items;
+    for (QAction* a : file->actions())
+        items.append(a->text());
+    QVERIFY2(items.contains(QStringLiteral("&Export...")), qPrintable(items.join(' ')));
 }
 
 void tst_Sketchpad::hullIsCounterclockwiseWithoutCollinearVertices_data()

@@ -15,6 +15,9 @@ namespace Kinetic {
 namespace internal {
 
 /*!
+  The control core of a kinetic simulation: records the last playback button pressed as the mode and
+  tells the listener, the host's driver, which gives the mode its meaning.
+
   No speed, time or transition rules of its own: any button may follow any other, and pressing the same
   button again logs and notifies again. With the log at SOME or LOTS every slot writes its line to the
   log's stream and flushes it, before the mode changes; the listener is notified after, so it reads the
@@ -28,9 +31,11 @@ public:
     /// What a listener of the core listens to.
     struct Listener_core
     {
-        using Notifier = Qt_core;
+        using Notifier = Qt_core; ///< The notifier a listener is constructed with.
+        /// The one kind of notification: a button was pressed; read the mode with last_button_pressed().
         enum Notification_kind { MODE_CHANGED = 0 };
     };
+    /// The base a host's listener derives from.
     using Listener = Listener_base<Listener_core>;
 
     /// The mode: the last button pressed.
@@ -48,16 +53,25 @@ public:
     /// No parent, no listener, mode STOP.
     Qt_core();
 
+    /// The mode: STOP until the first press.
     Button last_button_pressed() const { return mode_; }
 
 public slots:
+    /// "Play": logs "Play button pushed.", mode RUN, notifies.
     void play_button();
+    /// "Pause": logs "Pause button pushed.", mode PAUSE, notifies.
     void pause_button();
+    /// "Stop": logs "Stop button pushed.", mode STOP, notifies.
     void stop_button();
+    /// "Play to": logs "Play_to button pushed.", mode RUN_TO, notifies.
     void play_to_button();
+    /// "Play through": logs "Play through button pushed.", mode RUN_THROUGH, notifies.
     void play_through_button();
+    /// "Reverse": logs "Reverse button pushed.", mode REVERSE, notifies.
     void reverse_button();
+    /// "Faster": logs "Faster button pushed.", mode FASTER, notifies.
     void faster_button();
+    /// "Slower": logs "Slower button pushed.", mode SLOWER, notifies.
     void slower_button();
 
 private:
@@ -72,6 +86,7 @@ private:
     Listener::Handle listener_;
 
 protected:
+    /// The mode last_button_pressed() answers; a subclass may read it directly.
     Button mode_;
 };
 

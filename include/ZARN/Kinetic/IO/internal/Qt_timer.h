@@ -16,6 +16,9 @@ namespace Kinetic {
 namespace internal {
 
 /*!
+  A one-shot clock for a host's simulation loop: run() schedules one tick, and its expiry counts the tick
+  and notifies the listener.
+
   Fires on the thread whose event loop runs it, the GUI thread. The interval is kept to the millisecond
   (a precise Qt timer), so 1.9999 s waits 1999 ms rather than whatever a coarse timer's slack allows.
   The destructor stops a pending expiry and tells the listener nothing.
@@ -28,9 +31,11 @@ public:
     /// What a listener of the timer listens to.
     struct Listener_core
     {
-        using Notifier = Qt_timer;
+        using Notifier = Qt_timer; ///< The notifier a listener is constructed with.
+        /// The one kind of notification: an expiry of run(), already counted in ticks().
         enum Notification_kind { TIMER_FIRED = 0 };
     };
+    /// The base a host's listener derives from.
     using Listener = Listener_base<Listener_core>;
 
     /// No parent, no listener, idle, no ticks.
@@ -38,7 +43,7 @@ public:
 
     /*!
       Fires once after \a time_in_seconds, truncated toward zero to whole milliseconds; a run while one is
-      pending replaces it. The interval is clamped to 0 .. INT_MAX ms (about 24.8 days): negative values
+      pending replaces it. The interval is clamped to 0 to INT_MAX ms (about 24.8 days): negative values
       and NaN fire at the next pass of the event loop, larger values and infinity after INT_MAX ms.
     */
     void run(double time_in_seconds);
@@ -63,7 +68,9 @@ private:
     Listener::Handle listener_;
 
 protected:
+    /// The single-shot, precise Qt timer behind run().
     QTimer timer_;
+    /// The count ticks() answers.
     int tick_;
     /// The identifier of the last start of timer_; -1 before the first run() and after clear().
     int id_;

@@ -15,6 +15,9 @@ namespace Kinetic {
 namespace internal {
 
 /*!
+  The drawing widget of a kinetic simulation: a Qt_widget whose whole picture the listener, the host's
+  driver, draws on each redraw.
+
   Every path of the Qt_widget that redraws the whole widget (window changes, zoom, the navigation tools,
   the view history, resizes, the redraw() slot) ends in redraw() here, which clears the picture and asks
   the listener to draw it with the widget's drawing operations. It draws even while the widget is hidden,
@@ -30,9 +33,11 @@ public:
     /// What a listener of the widget listens to.
     struct Listener_core
     {
-        using Notifier = Qt_widget_2_core;
+        using Notifier = Qt_widget_2_core; ///< The notifier a listener is constructed with.
+        /// The one kind of notification: draw the whole picture now, through the widget.
         enum Notification_kind { PICTURE_REQUESTED = 0 };
     };
+    /// The base a host's listener derives from.
     using Listener = Listener_base<Listener_core>;
 
     /// A widget of \a parent, with no name and no listener.
@@ -44,6 +49,7 @@ public:
 
     /// False while the listener draws (and before the first redraw), true once the picture is finished.
     bool picture_is_current() const { return is_drawn_; }
+    /// Sets what picture_is_current() answers; a driver that knows its picture is stale marks it so.
     void set_picture_is_current(bool current) { is_drawn_ = current; }
 
 private:
@@ -55,6 +61,7 @@ private:
     Listener::Handle listener_;
 
 protected:
+    /// What picture_is_current() answers.
     bool is_drawn_ = false;
 };
 

@@ -19,6 +19,9 @@ namespace internal {
 class Qt_widget_2_core;
 
 /*!
+  The ready-made main window of a 2D kinetic simulation: a kinetic drawing widget under the standard
+  toolbar and nine playback buttons, with the control core the buttons drive.
+
   A host attaches its listeners to button_handler() and widget(), shows the window and runs the event
   loop. The playback buttons follow the standard tools on the toolbar: "Play", "Pause", "Stop", "Play to",
   "Play through", "Reverse", "Faster" and "Slower" press the core's slots, "Print" prints the drawing
@@ -33,13 +36,15 @@ class ZARN_QT3_EXPORT Qt_window_2 : public QMainWindow
     Q_OBJECT
 
 public:
-    /// Asks the widget for the world window \a xmin .. \a xmax by \a ymin .. \a ymax, with one scale for
+    /// Asks the widget for the world window \a xmin to \a xmax by \a ymin to \a ymax, with one scale for
     /// both axes, so the window shown is widened to the widget's shape.
     Qt_window_2(int xmin, int xmax, int ymin, int ymax);
 
     /// The control core the playback buttons drive; it lives as long as the window.
     Qt_core* button_handler() { return &core_; }
+    /// The drawing widget, the window's central widget; it lives as long as the window.
     Qt_widget_2_core* widget() { return widget_; }
+    /// The drawing widget, read-only.
     const Qt_widget_2_core* widget() const { return widget_; }
 
 private:

@@ -1,0 +1,553 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// Picture export: PNG pixel for pixel the on-screen picture and crisp at other scales, SVG and PDF read
+// back by their own readers, the printing pipeline with the widget's pixmap and painter left alone, and
+// every failure reported with its reason and no file left behind.
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_export.h>
+#include <ZARN/IO/Qt_widget_layer.h>
+
+#include "zarn_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <limits>
+
+using ZARN::Export_result;
+using ZARN::Picture_format;
+using ZARN::Qt_widget;
+using ZARN::Qt_widget_layer;
+
+namespace {
+
+const QColor background(250, 245, 230);
+const QColor red(200, 30, 30);
+const QColor blue(30, 60, 200);
+const QColor grey(128, 128, 128);
+const QColor green(0, 200, 0);
+
+// Draws a filled rectangle through the widget's painter of the moment and notes the device it drew on.
+class Box_layer : public Qt_widget_layer
+{
+public:
+    Box_layer(const char* name, QRect box, QColor colour, QStringList* log)
+        : Qt_widget_layer(nullptr, name), box(box), colour(colour), log(log)
+    {
+    }
+    void draw() override
+    {
+        log->append(objectName());
+        device = widget->get_painter().device();
+        widget->get_painter().fillRect(box, colour);
+    }
+    QRect box;
+    QColor colour;
+    QStringList* log;
+    QPaintDevice* device = nullptr;
+};
+
+/*!
+  A shown 320 by 240 widget: a grey band drawn on the back, a red box, a filled ellipse, a polyline and a
+  word drawn by the host, a blue box drawn by an ordinary layer, and a black diagonal on the front. The
+  pen is 3 pixels wide, set before the first redraw, so that an export that started from a new painter's
+  pen would show.
+*/
+struct Scene
+{
+    Scene() : w(nullptr, "w"), layer("layer", QRect(200, 40, 80, 80), blue, &log)
+    {
+        w.resize(320, 240);
+        QObject::connect(&w, &Qt_widget::redraw_on_back, &w, [this] {
+            log.append(QStringLiteral("back"));
+            w.get_painter().fillRect(0, 200, 320, 40, grey);
+        });
+        QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
+            log.append(QStringLiteral("custom"));
+            QPainter& p = w.get_painter();
+            p.fillRect(40, 30, 100, 60, red);
+            w.setColor(QColor(20, 20, 90));
+            w.setFillColor(QColor(240, 200, 40));
+            p.drawEllipse(60, 110, 90, 60);
+            ZARN::noFill(w);
+            p.drawPolyline(QPolygon({QPoint(10, 190), QPoint(150, 100), QPoint(300, 180)}));
+            p.drawText(QPoint(170, 30), QStringLiteral("Export"));
+        });
+        QObject::connect(&w, &Qt_widget::redraw_on_front, &w, [this] {
+            log.append(QStringLiteral("front"));
+            w.setColor(QColor(Qt::black));
+            w.get_painter().drawLine(0, 0, 319, 239);
+        });
+        w.setBackgroundColor(background);
+        w.setLineWidth(3);
+        w.attach(&layer);
+    }
+    bool show()
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return false;
+        w.set_window(0, 320, 0, 240);
+        log.clear();
+        return true;
+    }
+    QImage pixmap() { return w.get_pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QStringList log;
+    Qt_widget w;
+    Box_layer layer;
+};
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+bool near(QColor a, QColor b, int tolerance = 2)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Points inside the scene's solid areas, in logical pixels, with their colours.
+struct Sample
+{
+    QPoint at;
+    QColor colour;
+    const char* what;
+};
+const Sample samples[] = {
+    {QPoint(90, 60), red, "the host's red box"},
+    {QPoint(240, 100), blue, "the layer's blue box"},
+    {QPoint(40, 225), grey, "the back band"},
+    {QPoint(300, 20), background, "the background"},
+    {QPoint(105, 140), QColor(240, 200, 40), "the ellipse's fill"},
+};
+
+// Checks the samples on \a image, whose logical pixel is \a ratio device pixels.
+QString checkSamples(const QImage& image, double ratio)
+{
+    for (const Sample& s : samples) {
+        const QPoint at(int(s.at.x() * ratio), int(s.at.y() * ratio));
+        const QColor seen = image.pixelColor(at);
+        if (!near(seen, s.colour))
+            return QStringLiteral("%1 at (%2, %3) is %4, not %5")
+                .arg(QLatin1String(s.what))
+                .arg(at.x())
+                .arg(at.y())
+                .arg(seen.name(), s.colour.name());
+    }
+    return QString();
+}
+
+QString run(const QString& tool, const QStringList& args, bool* ok)
+{
+    *ok = false;
+    const QString path = QStandardPaths::findExecutable(tool);
+    if (path.isEmpty())
+        return tool + QStringLiteral(" (poppler-utils) is not installed");
+    QProcess p;
+    p.start(path, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    *ok = true;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QByteArray head(const QString& path, int n)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+} // namespace
+
+class tst_Export : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ZarnTest::failOnAnyWarning(); }
+
+    void pngAtScaleOneIsThePixmapPixelForPixel();
+    void pngAtOtherScalesIsDrawnAtThatSize_data();
+    void pngAtOtherScalesIsDrawnAtThatSize();
+    void svgParsesAndHoldsTheShapes();
+    void pdfIsOnePageOfThePicture();
+    void formatFollowsTheSuffix_data();
+    void formatFollowsTheSuffix();
+    void exportRunsThePrintingPipeline_data();
+    void exportRunsThePrintingPipeline();
+    void exportLeavesThePixmapAndPainterAlone();
+    void failuresAreReportedAndWriteNothing_data();
+    void failuresAreReportedAndWriteNothing();
+    void fileTakenWhileDrawingIsReportedAndLeavesNoTemporary_data();
+    void fileTakenWhileDrawingIsReportedAndLeavesNoTemporary();
+};
+
+void tst_Export::pngAtScaleOneIsThePixmapPixelForPixel()
+{
+    Scene s;
+    QVERIFY(s.show());
+    const QImage screen = s.pixmap();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.png");
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.error.isEmpty());
+    const QImage png = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(png.size(), screen.size());
+    QCOMPARE(differingPixels(png, screen), 0);
+    QCOMPARE(checkSamples(png, s.w.devicePixelRatio()), QString());
+    // What the widget shows, too, not only what its pixmap holds.
+    QCOMPARE(differingPixels(png, s.w.grab().toImage().convertToFormat(QImage::Format_RGB32)), 0);
+}
+
+void tst_Export::pngAtOtherScalesIsDrawnAtThatSize_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("3") << 3.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("0.5") << 0.5;
+}
+
+void tst_Export::pngAtOtherScalesIsDrawnAtThatSize()
+{
+    QFETCH(double, scale);
+
+    Scene s;
+    QVERIFY(s.show());
+    const QImage screen = s.pixmap();
+    const double dpr = s.w.devicePixelRatio();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("scaled.png");
+
+    const Export_result r = ZARN::export_picture(s.w, file, scale);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QImage png = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(png.size(), QSize(qRound(320 * dpr * scale), qRound(240 * dpr * scale)));
+    QCOMPARE(checkSamples(png, dpr * scale), QString());
+    // The resolution follows the scale, so the picture keeps its physical size.
+    QCOMPARE(png.dotsPerMeterX(), int(std::lround(96 * dpr * scale / 0.0254)));
+
+    if (scale != 2.0)
+        return;
+    // Drawn at twice the resolution, not enlarged: every 2x2 block of a solid area of the screen's
+    // picture is that area's colour, while the outlines are as sharp as on the screen (a blown-up
+    // picture would have each of its pixels as a 2x2 block everywhere, the smoothed text included).
+    int solid = 0, same = 0, blocks = 0;
+    for (int y = 1; y + 1 < screen.height(); ++y)
+        for (int x = 1; x + 1 < screen.width(); ++x) {
+            const QRgb c = screen.pixel(x, y);
+            bool uniform = true;
+            for (int dy = -1; dy <= 1 && uniform; ++dy)
+                for (int dx = -1; dx <= 1 && uniform; ++dx)
+                    uniform = screen.pixel(x + dx, y + dy) == c;
+            const QRgb b[4] = {png.pixel(2 * x, 2 * y), png.pixel(2 * x + 1, 2 * y), png.pixel(2 * x, 2 * y + 1),
+                               png.pixel(2 * x + 1, 2 * y + 1)};
+            blocks += b[0] == b[1] && b[0] == b[2] && b[0] == b[3];
+            if (!uniform)
+                continue;
+            ++solid;
+            same += b[0] == c && b[1] == c && b[2] == c && b[3] == c;
+        }
+    QVERIFY2(same >= solid * 0.995, qPrintable(QStringLiteral("%1 of %2 solid pixels kept").arg(same).arg(solid)));
+    const int pixels = (screen.width() - 2) * (screen.height() - 2);
+    QVERIFY2(blocks < pixels, "every 2x2 block is one colour: the picture was enlarged, not drawn");
+}
+
+void tst_Export::svgParsesAndHoldsTheShapes()
+{
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.svg");
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY2(r.ok, qPrintable(r.error));
+
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Each shape as "<element> <geometry> <fill>", the fill inherited from the enclosing groups.
+    QXmlStreamReader xml(&f);
+    QStringList shapes;
+    QStringList fill_stack{QStringLiteral("none")};
+    QString root;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            fill_stack.removeLast();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (root.isEmpty())
+            root = xml.name().toString();
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString fill = a.hasAttribute(QLatin1String("fill")) ? a.value(QLatin1String("fill")).toString()
+                                                                   : fill_stack.last();
+        fill_stack.append(fill);
+        const auto attrs = [&a](std::initializer_list<const char*> names) {
+            QStringList values;
+            for (const char* n : names)
+                values.append(a.value(QLatin1String(n)).toString().trimmed());
+            return values.join(QLatin1Char(' '));
+        };
+        const QString name = xml.name().toString();
+        if (name == QLatin1String("rect"))
+            shapes.append(QStringLiteral("rect %1 %2").arg(attrs({"x", "y", "width", "height"}), fill));
+        else if (name == QLatin1String("ellipse"))
+            shapes.append(QStringLiteral("ellipse %1 %2").arg(attrs({"cx", "cy", "rx", "ry"}), fill));
+        else if (name == QLatin1String("polyline"))
+            shapes.append(QStringLiteral("polyline %1").arg(attrs({"points"})));
+        else if (name == QLatin1String("text"))
+            shapes.append(QStringLiteral("text %1 ").arg(attrs({"x", "y"})) + xml.readElementText()),
+                fill_stack.removeLast();
+        else if (name == QLatin1String("image"))
+            shapes.append(QStringLiteral("image")); // a picture inside would not be a vector drawing
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(root, QStringLiteral("svg"));
+    const QStringList expected = {
+        "rect 0 0 320 240 " + background.name(), // the background fill
+        "rect 0 200 320 40 " + grey.name(),      // the back band
+        "rect 200 40 80 80 " + blue.name(),      // the layer
+        "rect 40 30 100 60 " + red.name(),       // the host's box
+        "ellipse 105 140 45 30 #f0c828",
+        "polyline 10,190 150,100 300,180",
+        "text 170 30 Export",
+        "polyline 0,0 319,239", // the front diagonal
+    };
+    QCOMPARE(shapes, expected);
+
+    QSvgRenderer svg(file);
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox(), QRect(0, 0, 320, 240));
+    QImage drawn(320, 240, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        svg.render(&p);
+    }
+    QCOMPARE(checkSamples(drawn, 1), QString());
+}
+
+void tst_Export::pdfIsOnePageOfThePicture()
+{
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("picture.pdf");
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY2(r.ok, qPrintable(r.error));
+
+    bool ok;
+    const QString info = run(QStringLiteral("pdfinfo"), {file}, &ok);
+    QVERIFY2(ok, qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+320 x 240 pts"))), qPrintable(info));
+
+    const QString stem = dir.filePath("page");
+    const QString out = run(QStringLiteral("pdftoppm"), {"-r", "72", "-png", "-singlefile", file, stem}, &ok);
+    QVERIFY2(ok, qPrintable(out));
+    const QImage page(stem + QStringLiteral(".png"));
+    QCOMPARE(page.size(), QSize(320, 240));
+    QCOMPARE(checkSamples(page, 1), QString());
+}
+
+void tst_Export::formatFollowsTheSuffix_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("png") << "a.png" << int(Picture_format::png) << QByteArray("\x89PNG");
+    QTest::newRow("PNG in capitals") << "A.PNG" << int(Picture_format::png) << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "a.b.svg" << int(Picture_format::svg) << QByteArray("<?xml");
+    QTest::newRow("pdf") << "a.Pdf" << int(Picture_format::pdf) << QByteArray("%PDF");
+}
+
+void tst_Export::formatFollowsTheSuffix()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QFETCH(QByteArray, magic);
+
+    Picture_format found = Picture_format::png;
+    if (format == int(Picture_format::png))
+        found = Picture_format::pdf; // so that a lookup that sets nothing shows
+    QVERIFY(ZARN::picture_format_for(name, found));
+    QCOMPARE(int(found), format);
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    QVERIFY(ZARN::export_picture(s.w, file));
+    QCOMPARE(head(file, magic.size()), magic);
+    // An explicit format wins over the suffix.
+    const QString other = dir.filePath("other.txt");
+    QVERIFY(ZARN::export_picture(s.w, other, Picture_format(format)));
+    QCOMPARE(head(other, magic.size()), magic);
+    // Nothing but the file is left in the directory: no temporary file stays behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void tst_Export::exportRunsThePrintingPipeline_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << "p.png";
+    QTest::newRow("svg") << "p.svg";
+    QTest::newRow("pdf") << "p.pdf";
+}
+
+void tst_Export::exportRunsThePrintingPipeline()
+{
+    QFETCH(QString, name);
+
+    Scene s;
+    QStringList log;
+    Box_layer off("off", QRect(0, 0, 10, 10), Qt::magenta, &log);
+    Box_layer tool("tool", QRect(10, 10, 20, 20), green, &log);
+    s.w.attach(&off);
+    off.deactivate();
+    ZarnTest::attachStandard(s.w, &tool);
+    QVERIFY(s.show());
+    s.log.clear();
+    log.clear();
+    QTemporaryDir dir;
+
+    const Export_result r = ZARN::export_picture(s.w, dir.filePath(name));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(s.log, QStringList({"back", "layer", "custom", "front"}));
+    QVERIFY2(log.isEmpty(), qPrintable(log.join(' '))); // neither the inactive layer nor the tool
+    QVERIFY(s.layer.device);
+    QVERIFY(s.layer.device != &s.w.get_pixmap());
+
+    // Hidden, the widget exports all the same, as it prints.
+    s.w.hide();
+    s.log.clear();
+    QVERIFY(ZARN::export_picture(s.w, dir.filePath(QStringLiteral("hidden-") + name)));
+    QCOMPARE(s.log, QStringList({"back", "layer", "custom", "front"}));
+}
+
+void tst_Export::exportLeavesThePixmapAndPainterAlone()
+{
+    Scene s;
+    QVERIFY(s.show());
+    // A picture no redraw makes, and a pen colour the scene's drawing would change.
+    s.w.get_painter().fillRect(0, 0, 320, 240, Qt::magenta);
+    s.w.setColor(QColor(Qt::cyan));
+    s.w.setLineWidth(5);
+    const QImage before = s.pixmap();
+    QTemporaryDir dir;
+
+    for (const char* name : {"a.png", "a.svg", "a.pdf"}) {
+        const Export_result r = ZARN::export_picture(s.w, dir.filePath(QLatin1String(name)));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(differingPixels(s.pixmap(), before), 0);
+        QCOMPARE(s.w.color(), QColor(Qt::cyan));
+        QCOMPARE(s.w.lineWidth(), 5u);
+        QVERIFY(!s.w.isFilled());
+        QCOMPARE(s.w.get_painter().device(), static_cast<QPaintDevice*>(&s.w.get_pixmap()));
+    }
+    const QImage png(dir.filePath("a.png"));
+    QCOMPARE(checkSamples(png, s.w.devicePixelRatio()), QString());
+}
+
+void tst_Export::failuresAreReportedAndWriteNothing_data()
+{
+    QTest::addColumn<QString>("name"); // relative to a temporary directory unless absolute
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("draws"); // whether the failure can only show once drawing has begun
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("unknown suffix") << "picture.bmp" << 1.0 << "must end in .png, .svg or .pdf" << false;
+    QTest::newRow("no suffix") << "picture" << 1.0 << "must end in .png, .svg or .pdf" << false;
+    QTest::newRow("empty name") << "" << 1.0 << "No file name" << false;
+    QTest::newRow("no such directory") << "missing/picture.png" << 1.0 << "Cannot write" << false;
+    QTest::newRow("a directory of that name") << "taken.svg" << 1.0 << "Cannot write" << false;
+    QTest::newRow("a file system that takes no files") << "/proc/zarn-picture.pdf" << 1.0 << "Cannot write" << false;
+    QTest::newRow("scale 0") << "existing.png" << 0.0 << "scale factor must be finite and positive" << false;
+    QTest::newRow("negative scale") << "existing.png" << -2.0 << "scale factor must be finite and positive" << false;
+    QTest::newRow("NaN scale") << "existing.png" << nan << "scale factor must be finite and positive" << false;
+    QTest::newRow("infinite scale") << "existing.png" << inf << "scale factor must be finite and positive" << false;
+    QTest::newRow("image too large") << "existing.png" << 1000.0 << "too large" << false;
+}
+
+void tst_Export::failuresAreReportedAndWriteNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(double, scale);
+    QFETCH(QString, reason);
+    QFETCH(bool, draws);
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.svg")));
+    const QByteArray kept("not touched");
+    {
+        QFile existing(dir.filePath("existing.png"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write(kept);
+    }
+    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString file = name.isEmpty() || QDir::isAbsolutePath(name) ? name : dir.filePath(name);
+
+    const Export_result r = ZARN::export_picture(s.w, file, scale);
+    QVERIFY(!r.ok);
+    QVERIFY(!r);
+    QVERIFY2(r.error.contains(reason), qPrintable(r.error));
+    if (!name.isEmpty())
+        QVERIFY2(r.error.contains(name) || r.error.contains(QStringLiteral("scale")), qPrintable(r.error));
+    QCOMPARE(s.log.isEmpty(), !draws);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+    QCOMPARE(head(dir.filePath("existing.png"), 100), kept);
+    if (QDir::isAbsolutePath(name))
+        QVERIFY(!QFile::exists(name));
+}
+
+void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary_data()
+{
+    exportRunsThePrintingPipeline_data();
+}
+
+void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary()
+{
+    QFETCH(QString, name);
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    // Another program makes a directory of that name while the picture is drawn: the last step, putting
+    // the file in place, fails.
+    QObject::connect(&s.w, &Qt_widget::custom_redraw, &s.w, [&] { QDir(dir.path()).mkdir(name); });
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
+    QVERIFY(QFileInfo(file).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+}
+
+QTEST_MAIN(tst_Export)
+#include "tst_export.moc"
