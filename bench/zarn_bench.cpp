@@ -183,11 +183,20 @@ void send_mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton 
     QCoreApplication::sendEvent(target, &e);
 }
 
+// Waits until the X server has done all that was asked of it, the copies of pixels to the screen included.
+// A repaint returns once its pixels are sent, not shown: without this wait the server's part of one
+// figure would land in whichever figure is measured next.
+void until_shown()
+{
+    QGuiApplication::sync();
+}
+
 // One move of a drag, until the picture is on the screen: the event, then whatever paint it posted.
 void drag_move(QWidget* target, QPoint pos)
 {
     send_mouse(target, QEvent::MouseMove, pos, Qt::NoButton, Qt::LeftButton);
     QCoreApplication::processEvents();
+    until_shown();
 }
 
 struct Row
@@ -272,6 +281,7 @@ Blit_widget* floor_widget = nullptr;
 void blit_once()
 {
     floor_widget->repaint();
+    until_shown();
 }
 
 Figure measure_blit()
@@ -333,7 +343,10 @@ void bench_widget(int n)
     Host host(scene);
     ZARN::Qt_widget* w = host.widget;
     w->zoom(2);
-    record_beside_floor("redraw/" + ns, "redraw() after a zoom, N=" + ns, [&] { w->redraw(); });
+    record_beside_floor("redraw/" + ns, "redraw() after a zoom, N=" + ns, [&] {
+        w->redraw();
+        until_shown();
+    });
 
     // Zoom rectangle: the box's corner goes back and forth by one pixel, as in a slow drag.
     host.click_tool("focus on region");
@@ -376,6 +389,7 @@ void bench_readout()
         ++i;
         bar->showMessage(QString::asprintf("x=%.6f y=%.6f", 0.001 * (i % 1000), 0.002 * i));
         QCoreApplication::processEvents();
+        until_shown();
     });
 }
 
@@ -402,7 +416,10 @@ void bench_qgv(int n)
 
     // The same redraw as the widget's: the view zoomed by two, the whole viewport painted.
     view.setTransform(QTransform::fromScale(2, 2));
-    record("qgv_redraw/" + ns, "QGraphicsView redraw after a zoom, N=" + ns, measure([&] { vp->repaint(); }));
+    record("qgv_redraw/" + ns, "QGraphicsView redraw after a zoom, N=" + ns, measure([&] {
+               vp->repaint();
+               until_shown();
+           }));
     view.setTransform(QTransform());
     QCoreApplication::processEvents();
 
