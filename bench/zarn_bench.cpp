@@ -17,7 +17,9 @@
 #include <QGraphicsView>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextStream>
 #include <QWindow>
 #include <QToolButton>
@@ -67,9 +69,17 @@ double quantile(std::vector<double> v, double q)
     return v[lo] + (v[hi] - v[lo]) * (pos - lo);
 }
 
+Figure summary(const std::vector<double>& samples)
+{
+    return {quantile(samples, 0.5), quantile(samples, 0.25), quantile(samples, 0.75), int(samples.size())};
+}
+
 // Runs \a op a few times untimed, then as often as the budget allows (within the repetition bounds);
-// \a per_call divides each sample when one call of \a op does that many operations.
-Figure measure(const std::function<void()>& op, int per_call = 1)
+// \a per_call divides each sample when one call of \a op does that many operations. With \a beside, that
+// runs before each call of \a op, timed on its own into \a beside_figure: the two see the same moments of
+// a machine whose speed drifts, so that their ratio holds where each figure alone would not.
+Figure measure(const std::function<void()>& op, int per_call = 1, const std::function<void()>& beside = {},
+               Figure* beside_figure = nullptr)
 {
     // Two warm-up calls are enough for an operation that takes a tenth of a second (caches and lazily
     // built indexes are warm after one); quick ones get more.
@@ -77,21 +87,31 @@ Figure measure(const std::function<void()>& op, int per_call = 1)
     const auto w0 = Clock::now();
     double warm_s = 0;
     do {
+        if (beside)
+            beside();
         op();
         ++warmup;
         warm_s = std::chrono::duration<double>(Clock::now() - w0).count() / warmup;
     } while (warmup < (settings.quick ? 2 : 5) && (warmup < 2 || warm_s < 0.1));
     int reps = warm_s > 0 ? static_cast<int>(settings.budget_s / warm_s) : settings.max_reps;
     reps = std::clamp(reps, settings.min_reps, settings.max_reps);
-    std::vector<double> samples;
+    std::vector<double> samples, beside_samples;
     samples.reserve(reps);
+    beside_samples.reserve(beside ? reps : 0);
     for (int i = 0; i < reps; ++i) {
+        if (beside) {
+            const auto t0 = Clock::now();
+            beside();
+            beside_samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
         const auto t0 = Clock::now();
         op();
         const auto t1 = Clock::now();
         samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / per_call);
     }
-    return {quantile(samples, 0.5), quantile(samples, 0.25), quantile(samples, 0.75), reps};
+    if (beside_figure)
+        *beside_figure = summary(beside_samples);
+    return summary(samples);
 }
 
 struct Segment
@@ -163,11 +183,20 @@ void send_mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton 
     QCoreApplication::sendEvent(target, &e);
 }
 
+// Waits until the X server has done all that was asked of it, the copies of pixels to the screen included.
+// A repaint returns once its pixels are sent, not shown: without this wait the server's part of one
+// figure would land in whichever figure is measured next.
+void until_shown()
+{
+    QGuiApplication::sync();
+}
+
 // One move of a drag, until the picture is on the screen: the event, then whatever paint it posted.
 void drag_move(QWidget* target, QPoint pos)
 {
     send_mouse(target, QEvent::MouseMove, pos, Qt::NoButton, Qt::LeftButton);
     QCoreApplication::processEvents();
+    until_shown();
 }
 
 struct Row
@@ -175,18 +204,24 @@ struct Row
     std::string key;   // JSON key, empty for rows only in the table
     std::string label; // table text
     Figure f;
+    double floor = 0; // median of the blit floor measured beside it, 0 if it was not
 };
 
 std::vector<Row> rows;
-std::map<std::string, double> medians;
+std::map<std::string, double> medians, floors_beside;
 
-void record(const std::string& key, const std::string& label, const Figure& f)
+void record(const std::string& key, const std::string& label, const Figure& f, const Figure& floor = {})
 {
-    rows.push_back({key, label, f});
-    if (!key.empty())
+    rows.push_back({key, label, f, floor.median});
+    if (!key.empty()) {
         medians[key] = f.median;
-    std::fprintf(stderr, "%-28s %12.3f us  (IQR %.3f .. %.3f, %d reps)\n", (key.empty() ? label : key).c_str(),
+        floors_beside[key] = floor.median;
+    }
+    std::fprintf(stderr, "%-28s %12.3f us  (IQR %.3f .. %.3f, %d reps)", (key.empty() ? label : key).c_str(),
                  f.median, f.q1, f.q3, f.reps);
+    if (floor.reps > 0)
+        std::fprintf(stderr, "  floor beside %.3f us", floor.median);
+    std::fputc('\n', stderr);
 }
 
 double med(const std::string& key)
@@ -215,25 +250,52 @@ struct Host
         QObject::connect(widget, &ZARN::Qt_widget::custom_redraw,
                          [this, &scene] { draw_scene(widget->get_painter(), *widget, scene); });
         widget->set_window(0, 1000, 0, 1000);
+        // At the top left, clear of the floor's window at the right: a covered part of a window costs
+        // the X server nothing to show.
+        window->move(0, 0);
         window->show();
         wait_exposed(window.get());
         widget->redraw();
     }
     void click_tool(const char* name) { toolbar->findChild<QToolButton*>(QString::fromLatin1(name))->click(); }
+    // Runs \a op with the toolbar's mouse-coordinate readout switched off: what a move costs without the
+    // status-bar message that the readout shows at each one.
+    template <class Op>
+    void without_readout(Op&& op)
+    {
+        auto* readout = toolbar->findChild<ZARN::Qt_widget_layer*>(QStringLiteral("showcoordlayer"));
+        readout->deactivate();
+        op();
+        readout->activate();
+    }
 
     std::unique_ptr<QMainWindow> window;
     ZARN::Qt_widget* widget;
     ZARN::Qt_widget_standard_toolbar* toolbar;
 };
 
+// The blit floor's widget, shown beside the drawing widget for the whole run, so that the floor can be
+// measured next to each figure it bounds.
+Blit_widget* floor_widget = nullptr;
+
+void blit_once()
+{
+    floor_widget->repaint();
+    until_shown();
+}
+
 Figure measure_blit()
 {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::white);
-    Blit_widget blit(pixmap);
-    blit.show();
-    wait_exposed(&blit);
-    return measure([&] { blit.repaint(); });
+    return measure(blit_once);
+}
+
+// A figure with the blit floor measured beside it: the floor's repaint and \a op take turns.
+template <class Op>
+void record_beside_floor(const std::string& key, const std::string& label, Op&& op)
+{
+    Figure floor;
+    const Figure f = measure(op, 1, blit_once, &floor);
+    record(key, label, f, floor);
 }
 
 void bench_floors(const std::vector<int>& sizes)
@@ -281,28 +343,54 @@ void bench_widget(int n)
     Host host(scene);
     ZARN::Qt_widget* w = host.widget;
     w->zoom(2);
-    record("redraw/" + ns, "redraw() after a zoom, N=" + ns, measure([&] { w->redraw(); }));
+    record_beside_floor("redraw/" + ns, "redraw() after a zoom, N=" + ns, [&] {
+        w->redraw();
+        until_shown();
+    });
 
     // Zoom rectangle: the box's corner goes back and forth by one pixel, as in a slow drag.
     host.click_tool("focus on region");
     send_mouse(w, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
     bool flip = false;
-    record("zoomrect_move/" + ns, "zoom-rectangle move, N=" + ns, measure([&] {
-               flip = !flip;
-               drag_move(w, flip ? QPoint(600, 620) : QPoint(601, 621));
-           }));
+    const auto zoomrect_move = [&] {
+        flip = !flip;
+        drag_move(w, flip ? QPoint(600, 620) : QPoint(601, 621));
+    };
+    record_beside_floor("zoomrect_move/" + ns, "zoom-rectangle move, N=" + ns, zoomrect_move);
+    host.without_readout([&] {
+        record_beside_floor("", "zoom-rectangle move without the coordinate readout, N=" + ns, zoomrect_move);
+    });
     // The release zooms onto the box, untimed; the pan starts again from the whole scene.
     send_mouse(w, QEvent::MouseButtonRelease, {601, 621}, Qt::LeftButton, Qt::NoButton);
     w->set_window(0, 1000, 0, 1000);
 
     host.click_tool("handtool");
     send_mouse(w, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton);
-    record("pan_move/" + ns, "pan move, N=" + ns, measure([&] {
-               flip = !flip;
-               drag_move(w, flip ? QPoint(520, 470) : QPoint(521, 471));
-           }));
+    const auto pan_move = [&] {
+        flip = !flip;
+        drag_move(w, flip ? QPoint(520, 470) : QPoint(521, 471));
+    };
+    record_beside_floor("pan_move/" + ns, "pan move, N=" + ns, pan_move);
+    host.without_readout(
+        [&] { record_beside_floor("", "pan move without the coordinate readout, N=" + ns, pan_move); });
     send_mouse(w, QEvent::MouseButtonRelease, {400, 400}, Qt::LeftButton, Qt::NoButton);
     host.click_tool("nolayer");
+}
+
+// What the toolbar's mouse-coordinate readout adds to every move under the toolbar: one new message in
+// the main window's status bar, painted.
+void bench_readout()
+{
+    const std::vector<Segment> scene = make_scene(1000);
+    Host host(scene);
+    QStatusBar* bar = host.window->statusBar();
+    int i = 0;
+    record_beside_floor("", "status-bar message of the coordinate readout, alone", [&] {
+        ++i;
+        bar->showMessage(QString::asprintf("x=%.6f y=%.6f", 0.001 * (i % 1000), 0.002 * i));
+        QCoreApplication::processEvents();
+        until_shown();
+    });
 }
 
 void bench_qgv(int n)
@@ -328,7 +416,10 @@ void bench_qgv(int n)
 
     // The same redraw as the widget's: the view zoomed by two, the whole viewport painted.
     view.setTransform(QTransform::fromScale(2, 2));
-    record("qgv_redraw/" + ns, "QGraphicsView redraw after a zoom, N=" + ns, measure([&] { vp->repaint(); }));
+    record("qgv_redraw/" + ns, "QGraphicsView redraw after a zoom, N=" + ns, measure([&] {
+               vp->repaint();
+               until_shown();
+           }));
     view.setTransform(QTransform());
     QCoreApplication::processEvents();
 
@@ -449,16 +540,21 @@ QString table(const std::vector<int>& sizes)
 {
     QString out;
     QTextStream s(&out);
-    s << "| Measurement | Key | Median (µs) | IQR (µs) | Reps |\n|---|---|---:|---|---:|\n";
+    s << "| Measurement | Key | Median (µs) | IQR (µs) | Reps | Blit floor beside (µs) |\n"
+         "|---|---|---:|---|---:|---:|\n";
     for (const Row& r : rows) {
         if (r.key.empty() && r.f.q3 == 0)
-            s << "| " << r.label.c_str() << " | | " << fmt(r.f.median).c_str() << " bytes | | |\n";
+            s << "| " << r.label.c_str() << " | | " << fmt(r.f.median).c_str() << " bytes | | | |\n";
         else
             s << "| " << r.label.c_str() << " | " << (r.key.empty() ? "" : "`" + r.key + "`").c_str() << " | "
-              << fmt(r.f.median).c_str() << " | "
-              << fmt(r.f.q1).c_str() << " .. " << fmt(r.f.q3).c_str() << " | " << r.f.reps << " |\n";
+              << fmt(r.f.median).c_str() << " | " << fmt(r.f.q1).c_str() << " .. " << fmt(r.f.q3).c_str() << " | "
+              << r.f.reps << " | " << (r.floor > 0 ? fmt(r.floor) : std::string()).c_str() << " |\n";
     }
-    const double blit = med("floor_blit");
+    // Each ratio to the floor takes the floor measured beside its figure.
+    const auto floor = [](const std::string& key) {
+        const auto it = floors_beside.find(key);
+        return it == floors_beside.end() || it->second == 0 ? med("floor_blit") : it->second;
+    };
     s << "\n| Ratio | Target |";
     for (int n : sizes)
         s << " N=" << n << " |";
@@ -472,8 +568,10 @@ QString table(const std::vector<int>& sizes)
             s << " " << fmt(f(std::to_string(n))).c_str() << " |";
         s << "\n";
     };
-    ratio_row("zoomrect_move / floor_blit", "≤ 1.2", [&](const std::string& n) { return med("zoomrect_move/" + n) / blit; });
-    ratio_row("pan_move / floor_blit", "≤ 1.2", [&](const std::string& n) { return med("pan_move/" + n) / blit; });
+    ratio_row("zoomrect_move / floor beside", "≤ 1.2",
+              [&](const std::string& n) { return med("zoomrect_move/" + n) / floor("zoomrect_move/" + n); });
+    ratio_row("pan_move / floor beside", "≤ 1.2",
+              [&](const std::string& n) { return med("pan_move/" + n) / floor("pan_move/" + n); });
     const std::string first = std::to_string(sizes.front());
     ratio_row("zoomrect_move / zoomrect_move at smallest N", "≤ 1.2",
               [&](const std::string& n) { return med("zoomrect_move/" + n) / med("zoomrect_move/" + first); });
@@ -483,8 +581,8 @@ QString table(const std::vector<int>& sizes)
               [&](const std::string& n) { return med("qgv_rubberband_move/" + n) / med("zoomrect_move/" + n); });
     ratio_row("qgv_pan_move / pan_move", "≥ 100 at 100000",
               [&](const std::string& n) { return med("qgv_pan_move/" + n) / med("pan_move/" + n); });
-    ratio_row("redraw / (floor_draw + floor_blit)", "≤ 1.05",
-              [&](const std::string& n) { return med("redraw/" + n) / (med("floor_draw/" + n) + blit); });
+    ratio_row("redraw / (floor_draw + floor beside)", "≤ 1.05",
+              [&](const std::string& n) { return med("redraw/" + n) / (med("floor_draw/" + n) + floor("redraw/" + n)); });
     ratio_row("qgv_redraw / redraw", "≥ 3",
               [&](const std::string& n) { return med("qgv_redraw/" + n) / med("redraw/" + n); });
     s << "\n| Other target | Value | Target |\n|---|---:|---|\n";
@@ -539,9 +637,23 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = settings.quick ? std::vector<int>{1000}
                                                   : std::vector<int>{1000, 10000, 100000, 1000000};
 
+    QPixmap floor_pixmap(side, side);
+    floor_pixmap.fill(Qt::white);
+    Blit_widget floor(floor_pixmap);
+    const QRect screen = floor.screen()->geometry();
+    if (screen.width() < 2 * side)
+        std::fprintf(stderr, "zarn-bench: the screen is %d pixels wide; below %d the floor's window covers part of"
+                             " the drawing widget's, which makes the figures measured beside it too low\n",
+                     screen.width(), 2 * side);
+    floor.move(std::max(screen.width() - side, 0), 0);
+    floor.show();
+    wait_exposed(&floor);
+    floor_widget = &floor;
+
     bench_floors(sizes);
     for (int n : sizes)
         bench_widget(n);
+    bench_readout();
     for (int n : sizes)
         bench_qgv(n);
     bench_routing();

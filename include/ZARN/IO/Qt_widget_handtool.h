@@ -144,9 +144,8 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
         return;
     const QPoint p = e->position().toPoint();
     QString label = drag_label(p.x() - first_x, p.y() - first_y);
-    // Whole: the line is two pixels wide; it goes through the scratch image instead of bands.
     internal::xor_redraw(
-        *widget, internal::Pen_colour::keep, internal::Pieces::whole, !wasrepainted,
+        *widget, internal::Pen_colour::keep, !wasrepainted,
         [&] { draw_overlay(x2, y2, drawn_label); },
         [&] { draw_overlay(p.x(), p.y(), label); });
     drawn_label = std::move(label);

@@ -71,7 +71,7 @@ private:
     /// The rubber band from the first corner to (\a x, \a y), in the painter's present state.
     void draw_rectangle(int x, int y)
     {
-        widget->get_painter().drawRect(first_x, first_y, x - first_x, y - first_y);
+        band.draw(*widget, first_x, first_y, x - first_x, y - first_y);
     }
     /// Takes the rubber band out of the pixmap, if it is there; the rectangle stays pending.
     void erase();
@@ -86,6 +86,7 @@ private:
     bool on_first = false;
     Qt::FocusPolicy oldpolicy = Qt::NoFocus;
     QCursor oldcursor;
+    internal::Xor_box band;
 };
 
 inline Qt_widget_zoomrect::Qt_widget_zoomrect(QObject* parent, const char* name)
@@ -125,7 +126,7 @@ inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     noFill(*widget);
     internal::xor_redraw(
-        *widget, internal::Pen_colour::restore, internal::Pieces::rows, !widgetrepainted,
+        *widget, internal::Pen_colour::restore, !widgetrepainted,
         [&] {
             widget->setColor(QColor(Qt::green));
             draw_rectangle(x2, y2);
@@ -179,7 +180,7 @@ inline void Qt_widget_zoomrect::erase()
 {
     noFill(*widget);
     internal::xor_redraw(
-        *widget, internal::Pen_colour::restore, internal::Pieces::rows, !widgetrepainted,
+        *widget, internal::Pen_colour::restore, !widgetrepainted,
         [&] {
             *widget << GREEN;
             draw_rectangle(x2, y2);

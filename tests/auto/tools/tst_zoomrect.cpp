@@ -306,19 +306,30 @@ void tst_Zoomrect::rubberBandIsTheOutlineDrawnInOneGo_data()
     QTest::addColumn<QPoint>("press");
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<Qt::PenJoinStyle>("join");
 
-    // The band is drawn a few rows at a time; each of these must give the pixels of one whole outline.
-    for (const int width : {0, 1, 2, 3}) {
+    // The band is laid on as solid fills read off a small square outlined with the same pen, or drawn in
+    // bands of rows where that cannot stand in (thin pens at the edges, flat boxes); each must give the
+    // pixels of one whole outline.
+    const Qt::PenJoinStyle bevel = Qt::BevelJoin;
+    for (const int width : {0, 1, 2, 3, 7}) {
         const QByteArray pen = " pen " + QByteArray::number(width);
-        QTest::newRow("taller and wider than any piece" + pen) << QPoint(5, 3) << QPoint(470, 350) << width;
+        QTest::newRow("taller and wider than any piece" + pen) << QPoint(5, 3) << QPoint(470, 350) << width << bevel;
         // Not at (0, 0): QTest takes a null point for the widget's centre.
-        QTest::newRow("on the widget's edges" + pen) << QPoint(0, 359) << QPoint(479, 0) << width;
-        QTest::newRow("dragged up and left" + pen) << QPoint(400, 300) << QPoint(20, 7) << width;
-        QTest::newRow("one row, on a piece boundary" + pen) << QPoint(10, 32) << QPoint(300, 32) << width;
-        QTest::newRow("across one boundary" + pen) << QPoint(50, 30) << QPoint(200, 34) << width;
-        QTest::newRow("one column" + pen) << QPoint(100, 1) << QPoint(100, 358) << width;
-        QTest::newRow("pointer past the edges" + pen) << QPoint(200, 100) << QPoint(600, 500) << width;
+        QTest::newRow("on the widget's edges" + pen) << QPoint(0, 359) << QPoint(479, 0) << width << bevel;
+        QTest::newRow("dragged up and left" + pen) << QPoint(400, 300) << QPoint(20, 7) << width << bevel;
+        QTest::newRow("one row, on a piece boundary" + pen) << QPoint(10, 32) << QPoint(300, 32) << width << bevel;
+        QTest::newRow("across one boundary" + pen) << QPoint(50, 30) << QPoint(200, 34) << width << bevel;
+        QTest::newRow("one column" + pen) << QPoint(100, 1) << QPoint(100, 358) << width << bevel;
+        QTest::newRow("pointer past the edges" + pen) << QPoint(200, 100) << QPoint(600, 500) << width << bevel;
     }
+    // The corners come from a small square outlined with the same pen, the straight parts stretched.
+    QTest::newRow("mitred corners pen 7") << QPoint(30, 20) << QPoint(400, 300) << 7 << Qt::MiterJoin;
+    QTest::newRow("round corners pen 7") << QPoint(400, 300) << QPoint(30, 20) << 7 << Qt::RoundJoin;
+    QTest::newRow("round corners past the edges pen 3") << QPoint(300, 200) << QPoint(700, -90) << 3 << Qt::RoundJoin;
+    // The smallest box with straight parts for a two-pixel pen, and one a pixel smaller.
+    QTest::newRow("smallest box with straight edges pen 2") << QPoint(100, 100) << QPoint(112, 112) << 2 << bevel;
+    QTest::newRow("box a pixel smaller pen 2") << QPoint(100, 100) << QPoint(111, 111) << 2 << bevel;
 }
 
 void tst_Zoomrect::rubberBandIsTheOutlineDrawnInOneGo()
@@ -326,10 +337,14 @@ void tst_Zoomrect::rubberBandIsTheOutlineDrawnInOneGo()
     QFETCH(QPoint, press);
     QFETCH(QPoint, pointer);
     QFETCH(int, lineWidth);
+    QFETCH(Qt::PenJoinStyle, join);
 
     Scene s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.w));
     s.w.setLineWidth(unsigned(lineWidth));
+    QPen hostPen = s.w.get_painter().pen();
+    hostPen.setJoinStyle(join);
+    s.w.get_painter().setPen(hostPen);
     s.start();
 
     QTest::mousePress(&s.w, Qt::LeftButton, {}, press);
@@ -341,7 +356,7 @@ void tst_Zoomrect::rubberBandIsTheOutlineDrawnInOneGo()
     {
         QPainter p(&expected);
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.setPen(QPen(QBrush(Qt::green), lineWidth));
+        p.setPen(QPen(QBrush(Qt::green), lineWidth, Qt::SolidLine, Qt::SquareCap, join));
         p.setBrush(Qt::NoBrush);
         p.drawRect(press.x(), press.y(), pointer.x() - press.x(), pointer.y() - press.y());
     }
