@@ -5,6 +5,7 @@
 
 #include <ZARN/IO/Qt_widget.h>
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -14,6 +15,16 @@ namespace ZarnTest {
 inline void failOnAnyWarning()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+/// How many pixels of \a a differ from those of \a b at the same place; both have the same size.
+inline int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
 }
 
 /// Attaches \a layer as a standard layer, as the standard toolbar does, without building a toolbar.

@@ -107,15 +107,6 @@ struct Scene
     Box_layer layer;
 };
 
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 bool near(QColor a, QColor b, int tolerance = 2)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
@@ -211,10 +202,10 @@ void tst_Export::pngAtScaleOneIsThePixmapPixelForPixel()
     QVERIFY(r.error.isEmpty());
     const QImage png = QImage(file).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(png.size(), screen.size());
-    QCOMPARE(differingPixels(png, screen), 0);
+    QCOMPARE(ZarnTest::differingPixels(png, screen), 0);
     QCOMPARE(checkSamples(png, s.w.devicePixelRatio()), QString());
     // What the widget shows, too, not only what its pixmap holds.
-    QCOMPARE(differingPixels(png, s.w.grab().toImage().convertToFormat(QImage::Format_RGB32)), 0);
+    QCOMPARE(ZarnTest::differingPixels(png, s.w.grab().toImage().convertToFormat(QImage::Format_RGB32)), 0);
 }
 
 void tst_Export::pngAtOtherScalesIsDrawnAtThatSize_data()
@@ -460,7 +451,7 @@ void tst_Export::exportLeavesThePixmapAndPainterAlone()
     for (const char* name : {"a.png", "a.svg", "a.pdf"}) {
         const Export_result r = ZARN::export_picture(s.w, dir.filePath(QLatin1String(name)));
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(differingPixels(s.pixmap(), before), 0);
+        QCOMPARE(ZarnTest::differingPixels(s.pixmap(), before), 0);
         QCOMPARE(s.w.color(), QColor(Qt::cyan));
         QCOMPARE(s.w.lineWidth(), 5u);
         QVERIFY(!s.w.isFilled());

@@ -304,15 +304,6 @@ QImage silhouette(const QImage& image)
     return mask;
 }
 
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 } // namespace
 
 class tst_Qt_widget_OpenGL : public QObject
@@ -1017,7 +1008,7 @@ void tst_Qt_widget_OpenGL::pictureShowsTheObjectLitAndTurned()
     const Shading turned = shadingOf(after);
     QVERIFY2(turned.brightest > 120 && turned.brightest - turned.darkest > 60,
              qPrintable(QStringLiteral("%1..%2").arg(turned.darkest).arg(turned.brightest)));
-    const int changed = differingPixels(before, after);
+    const int changed = ZarnTest::differingPixels(before, after);
     QVERIFY2(changed > lit.pixels / 2, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(lit.pixels)));
     const QRect turnedBox = objectBox(after);
     QVERIFY2(std::abs(turnedBox.center().x() - 400) <= 1 && std::abs(turnedBox.center().y() - 300) <= 1,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// What the tests of the drawing navigation tools share: a shown widget with a scene under the tool, picture
-// comparison, and the table of clicks that the tools take or ignore.
+// What the tests of the drawing navigation tools share: a shown widget with a scene under the tool, and the
+// table of clicks that the tools take or ignore.
 #ifndef ZARN_TOOL_SCENE_H
 #define ZARN_TOOL_SCENE_H
 
@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+#include "zarn_test.h"
 
 namespace ToolTest {
 
@@ -51,15 +53,6 @@ struct Scene
     /// The scene as it was when the tool was attached.
     QImage before;
 };
-
-inline int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
 
 /// Columns "button", "modifiers" and "acts": a plain left button acts, Meta and keypad included, and
 /// any of Shift, Control and Alt, or another button, does not.

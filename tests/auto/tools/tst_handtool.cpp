@@ -19,7 +19,6 @@ using ZARN::Qt_widget_handtool;
 
 namespace {
 
-using ToolTest::differingPixels;
 
 // Two pixels per world unit: pixel (x, y) is world (x / 2, 180 - y / 2).
 struct Scene : ToolTest::Scene<Qt_widget_handtool>
@@ -120,7 +119,7 @@ void tst_Handtool::releaseMovesTheWindowByTheDraggedDistance()
     if (pressAgain)
         QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(300, 250));
     QTest::mouseMove(&s.w, release);
-    QVERIFY(differingPixels(s.picture(), s.before) > 0);
+    QVERIFY(ZarnTest::differingPixels(s.picture(), s.before) > 0);
     QCOMPARE(redraws.count(), 0); // the scene is not redrawn during the drag
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, release);
 
@@ -161,7 +160,7 @@ void tst_Handtool::otherButtonsAndModifiersStartNothing()
     QTest::mousePress(&s.w, button, modifiers, QPoint(100, 100));
     const QString pressed = cursorName(s.w);
     QTest::mouseMove(&s.w, QPoint(150, 80));
-    const bool drawn = differingPixels(s.picture(), s.before) > 0;
+    const bool drawn = ZarnTest::differingPixels(s.picture(), s.before) > 0;
     QTest::mouseRelease(&s.w, button, modifiers, QPoint(150, 80));
 
     QCOMPARE(pressed, acts ? QStringLiteral("closed hand") : QStringLiteral("open hand"));
@@ -214,8 +213,8 @@ void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
     QVERIFY(pointer.x() + QFontMetrics(s.w.get_painter().font()).horizontalAdvance(label + "0000")
             < s.w.width());
     const QImage expected = withOverlay(s.before, press, pointer, label);
-    QVERIFY(differingPixels(expected, s.before) > 0);
-    QCOMPARE(differingPixels(shown, expected), 0);
+    QVERIFY(ZarnTest::differingPixels(expected, s.before) > 0);
+    QCOMPARE(ZarnTest::differingPixels(shown, expected), 0);
 }
 
 void tst_Handtool::nextMoveErasesTheOverlayExactly()
@@ -227,12 +226,12 @@ void tst_Handtool::nextMoveErasesTheOverlayExactly()
     QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseMove(&s.w, QPoint(120, 130));
     const QImage once = s.picture();
-    QVERIFY(differingPixels(once, s.before) > 0);
+    QVERIFY(ZarnTest::differingPixels(once, s.before) > 0);
 
     // Two more moves: each takes the previous line and label out before drawing its own.
     QTest::mouseMove(&s.w, QPoint(300, 40));
     QTest::mouseMove(&s.w, QPoint(120, 130));
-    QCOMPARE(differingPixels(s.picture(), once), 0);
+    QCOMPARE(ZarnTest::differingPixels(s.picture(), once), 0);
     QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
     QCOMPARE(s.w.color(), QColor(Qt::green)); // the pen stays as the label left it
 
@@ -241,7 +240,7 @@ void tst_Handtool::nextMoveErasesTheOverlayExactly()
     s.w.redraw();
     QCOMPARE(s.picture(), s.before);
     QTest::mouseMove(&s.w, QPoint(120, 130));
-    QCOMPARE(differingPixels(s.picture(), once), 0);
+    QCOMPARE(ZarnTest::differingPixels(s.picture(), once), 0);
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(120, 130));
 }
 
@@ -288,12 +287,12 @@ void tst_Handtool::overlayIsTheLineAndLabelDrawnDirectly()
                                       s.w.y_real(pointer.y() - press.y()));
     label.truncate(49);
     const QImage expected = withOverlay(s.before, press, pointer, label);
-    QVERIFY(differingPixels(expected, s.before) > 0);
-    QCOMPARE(differingPixels(shown, expected), 0);
+    QVERIFY(ZarnTest::differingPixels(expected, s.before) > 0);
+    QCOMPARE(ZarnTest::differingPixels(shown, expected), 0);
 
     // Drawing the same overlay again takes it out bit for bit.
     QTest::mouseMove(&s.w, QPoint(240, 180));
-    QCOMPARE(differingPixels(s.picture(), withOverlay(s.before, press, QPoint(240, 180),
+    QCOMPARE(ZarnTest::differingPixels(s.picture(), withOverlay(s.before, press, QPoint(240, 180),
                                                       [&] {
                                                           QString l = QString::asprintf(
                                                               " dx=%20.6f, dy=%20.6f", s.w.x_real(240 - press.x()),
