@@ -573,10 +573,14 @@ QString table(const std::vector<int>& sizes)
     ratio_row("pan_move / floor beside", "≤ 1.2",
               [&](const std::string& n) { return med("pan_move/" + n) / floor("pan_move/" + n); });
     const std::string first = std::to_string(sizes.front());
-    ratio_row("zoomrect_move / zoomrect_move at smallest N", "≤ 1.2",
-              [&](const std::string& n) { return med("zoomrect_move/" + n) / med("zoomrect_move/" + first); });
-    ratio_row("pan_move / pan_move at smallest N", "≤ 1.2",
-              [&](const std::string& n) { return med("pan_move/" + n) / med("pan_move/" + first); });
+    // Flatness in N, each move taken relative to the floor beside it, so that the machine's drift between
+    // the scenes, minutes apart, does not count as growth.
+    const auto to_floor = [&](const std::string& key) { return med(key) / floor(key); };
+    ratio_row("zoomrect_move at N / at smallest N, each over its floor", "≤ 1.2", [&](const std::string& n) {
+        return to_floor("zoomrect_move/" + n) / to_floor("zoomrect_move/" + first);
+    });
+    ratio_row("pan_move at N / at smallest N, each over its floor", "≤ 1.2",
+              [&](const std::string& n) { return to_floor("pan_move/" + n) / to_floor("pan_move/" + first); });
     ratio_row("qgv_rubberband_move / zoomrect_move", "≥ 100 at 100000",
               [&](const std::string& n) { return med("qgv_rubberband_move/" + n) / med("zoomrect_move/" + n); });
     ratio_row("qgv_pan_move / pan_move", "≥ 100 at 100000",
