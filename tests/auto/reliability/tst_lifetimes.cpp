@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Objects that go before the objects that know them: layers destroyed while attached, a toolbar before
-// its widget, a help window closed twice. Afterwards the survivors are used; nothing may reach what is
-// gone (the sanitizer build reports any access).
+// its widget and a widget before its toolbar, listeners before and after their notifiers, a help window
+// closed twice. Afterwards the survivors are used; nothing may reach what is gone (the sanitizer build
+// reports any access).
 #include "navigator.h"
 #include "private_state.h"
 
 #include "zarn_test.h"
 
 #include <ZARN/IO/Qt_help_window.h>
+#include <ZARN/Kinetic/IO/internal/Qt_core.h>
+#include <ZARN/Kinetic/IO/internal/Qt_timer.h>
+#include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +28,9 @@
 #include <memory>
 
 using namespace ReliabilityTest;
+using ZARN::Kinetic::internal::Qt_core;
+using ZARN::Kinetic::internal::Qt_timer;
+using ZARN::Kinetic::internal::Qt_widget_2_core;
 
 namespace {
 
@@ -83,6 +90,55 @@ public:
 
 enum class Layer_end { before_use, inactive, as_standard, own_press, earlier_layers_press, later, in_draw };
 
+// ---- Listeners of the three notifiers
+
+template <class Notifier>
+class Probe_listener : public Notifier::Listener
+{
+public:
+    explicit Probe_listener(Notifier* n, int* calls) : Notifier::Listener(n), calls(calls) {}
+    void notify(typename Notifier::Listener::Notification_kind) override
+    {
+        ++*calls;
+        if (self_destroying)
+            delete this;
+    }
+    int* calls;
+    bool self_destroying = false;
+};
+
+/// Makes each notifier send one notification.
+void notifyOnce(Qt_core& core) { core.play_button(); }
+void notifyOnce(Qt_timer& timer)
+{
+    const int ticks = timer.ticks();
+    timer.run(0);
+    QTRY_COMPARE(timer.ticks(), ticks + 1);
+}
+void notifyOnce(Qt_widget_2_core& widget) { widget.redraw(); }
+
+/// A notifier of each kind, the kinetic widget shown in a main window of its own.
+template <class Notifier>
+struct Notifier_home
+{
+    std::unique_ptr<Notifier> notifier = std::make_unique<Notifier>();
+};
+template <>
+struct Notifier_home<Qt_widget_2_core>
+{
+    Notifier_home()
+    {
+        notifier = std::make_unique<Qt_widget_2_core>(&mw);
+        mw.setCentralWidget(notifier.get());
+        mw.resize(200, 200);
+        mw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mw));
+    }
+    ~Notifier_home() { notifier.release(); } // the main window owns its central widget
+    QMainWindow mw;
+    std::unique_ptr<Qt_widget_2_core> notifier;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Layer_end)
@@ -98,8 +154,13 @@ private slots:
     void layerDestroyedWhileAttached();
     void toolbarDestroyedBeforeItsWidget_data();
     void toolbarDestroyedBeforeItsWidget();
+    void listenerDestroyedBeforeItsNotifier();
     void helpWindowClosedTwice_data();
     void helpWindowClosedTwice();
+
+private:
+    template <class Notifier>
+    void listenerEnds();
 };
 
 void tst_Lifetimes::layerDestroyedWhileAttached_data()
@@ -200,6 +261,63 @@ void tst_Lifetimes::toolbarDestroyedBeforeItsWidget()
     QCOMPARE(lockCount(*n.w), 0u);
     // The host's layers are served alone now: the last press added a point.
     QVERIFY(!n.points.points.empty());
+}
+
+template <class Notifier>
+void tst_Lifetimes::listenerEnds()
+{
+    using L = Probe_listener<Notifier>;
+    {
+        // Destroyed first: the notifier notifies no one afterwards.
+        Notifier_home<Notifier> home;
+        int calls = 0;
+        auto* listener = new L(home.notifier.get(), &calls);
+        notifyOnce(*home.notifier);
+        const int seen = calls;
+        QVERIFY(seen >= 1);
+        delete listener;
+        notifyOnce(*home.notifier);
+        QCOMPARE(calls, seen);
+    }
+    {
+        // Destroyed inside its own notification.
+        Notifier_home<Notifier> home;
+        int calls = 0;
+        auto* listener = new L(home.notifier.get(), &calls);
+        listener->self_destroying = true;
+        notifyOnce(*home.notifier);
+        QCOMPARE(calls, 1);
+        notifyOnce(*home.notifier);
+        QCOMPARE(calls, 1);
+    }
+    {
+        // Replaced by a second listener, then outliving the notifier: the replaced one must not reach
+        // back into the notifier when it goes.
+        int first_calls = 0, second_calls = 0;
+        std::unique_ptr<L> first, second;
+        {
+            Notifier_home<Notifier> home;
+            first = std::make_unique<L>(home.notifier.get(), &first_calls);
+            second = std::make_unique<L>(home.notifier.get(), &second_calls);
+            notifyOnce(*home.notifier);
+        }
+        QCOMPARE(first_calls, 0);
+        QVERIFY(second_calls >= 1);
+        QCOMPARE(second->notifier(), nullptr);
+        second.reset();
+        first.reset();
+    }
+}
+
+void tst_Lifetimes::listenerDestroyedBeforeItsNotifier()
+{
+    listenerEnds<Qt_core>();
+    if (QTest::currentTestFailed())
+        return;
+    listenerEnds<Qt_timer>();
+    if (QTest::currentTestFailed())
+        return;
+    listenerEnds<Qt_widget_2_core>();
 }
 
 void tst_Lifetimes::helpWindowClosedTwice_data()
