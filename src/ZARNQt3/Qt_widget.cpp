@@ -102,6 +102,11 @@ Qt_widget::Qt_widget(QWidget* parent, const char* name)
 
 Qt_widget::~Qt_widget()
 {
+    // Layers may outlive the widget, and those that are its children go only later, in ~QWidget, after
+    // the lists: their end must not reach back into a widget that is half gone.
+    for (const QList<Qt_widget_layer*>* layers : {&qt_layers, &qt_standard_layers})
+        for (Qt_widget_layer* l : *layers)
+            disconnect(l, &QObject::destroyed, this, &Qt_widget::forget_layer);
     painter->end();
 }
 

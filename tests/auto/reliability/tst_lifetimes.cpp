@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Objects that go before the objects that know them: layers destroyed while attached, a toolbar before
-// its widget and a widget before its toolbar, listeners before and after their notifiers, a help window
+// its widget, layers that are children of their widget, listeners before and after their notifiers, a help window
 // closed twice. Afterwards the survivors are used; nothing may reach what is gone (the sanitizer build
 // reports any access).
 #include "navigator.h"
@@ -154,6 +154,7 @@ private slots:
     void layerDestroyedWhileAttached();
     void toolbarDestroyedBeforeItsWidget_data();
     void toolbarDestroyedBeforeItsWidget();
+    void childLayersGoWithTheirWidget();
     void listenerDestroyedBeforeItsNotifier();
     void helpWindowClosedTwice_data();
     void helpWindowClosedTwice();
@@ -261,6 +262,27 @@ void tst_Lifetimes::toolbarDestroyedBeforeItsWidget()
     QCOMPARE(lockCount(*n.w), 0u);
     // The host's layers are served alone now: the last press added a point.
     QVERIFY(!n.points.points.empty());
+}
+
+void tst_Lifetimes::childLayersGoWithTheirWidget()
+{
+    // Layers made children of the widget go after the widget's own part, while Qt deletes its children.
+    auto* w = new ZARN::Qt_widget(nullptr, "w");
+    w->resize(200, 150);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QPointer<Counting_layer> ordinary = new Counting_layer;
+    QPointer<Counting_layer> standard = new Counting_layer;
+    ordinary->setParent(w);
+    standard->setParent(w);
+    w->attach(ordinary);
+    ZarnTest::attachStandard(*w, standard);
+    everyEvent(w);
+    QCOMPARE(ordinary->presses, 0); // the standard layer eats them
+    QCOMPARE(standard->presses, 1);
+    delete w;
+    QVERIFY(ordinary.isNull());
+    QVERIFY(standard.isNull());
 }
 
 template <class Notifier>
