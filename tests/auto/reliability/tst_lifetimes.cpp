@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Objects that go before the objects that know them: layers destroyed while attached, a toolbar before
-// its widget, layers that are children of their widget, listeners before and after their notifiers, a help window
+// its widget and a widget before its toolbar, listeners before and after their notifiers, a help window
 // closed twice. Afterwards the survivors are used; nothing may reach what is gone (the sanitizer build
 // reports any access).
 #include "navigator.h"
@@ -155,6 +155,8 @@ private slots:
     void toolbarDestroyedBeforeItsWidget_data();
     void toolbarDestroyedBeforeItsWidget();
     void childLayersGoWithTheirWidget();
+    void widgetDestroyedBeforeItsToolbar_data();
+    void widgetDestroyedBeforeItsToolbar();
     void listenerDestroyedBeforeItsNotifier();
     void helpWindowClosedTwice_data();
     void helpWindowClosedTwice();
@@ -283,6 +285,42 @@ void tst_Lifetimes::childLayersGoWithTheirWidget()
     delete w;
     QVERIFY(ordinary.isNull());
     QVERIFY(standard.isNull());
+}
+
+void tst_Lifetimes::widgetDestroyedBeforeItsToolbar_data()
+{
+    toolbarDestroyedBeforeItsWidget_data();
+}
+
+void tst_Lifetimes::widgetDestroyedBeforeItsToolbar()
+{
+    QFETCH(QByteArray, tool);
+    QFETCH(bool, dragging);
+    Navigator n;
+    n.mw.resize(320, 260);
+    n.mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
+    n.w->set_window(-1, 1, -1, 1);
+    n.w->set_window(-2, 2, -2, 2);
+    n.button("History Back")->click();
+
+    n.button(tool.constData())->click();
+    if (dragging) {
+        send(n.w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
+        send(n.w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(80, 60));
+    }
+    // A host replacing its central widget: the old one goes, the toolbar stays.
+    delete std::exchange(n.w, nullptr);
+
+    // Nothing of the toolbar may reach the dead widget: not the tools' timers, not a button, not a slot.
+    QTest::qWait(450);
+    for (QToolButton* b : n.toolbar->findChildren<QToolButton*>())
+        b->click();
+    n.toolbar->back();
+    n.toolbar->forward();
+    n.toolbar->clear_history();
+    QTest::qWait(250);
+    QVERIFY(!n.toolbar->isEnabled());
 }
 
 template <class Notifier>
