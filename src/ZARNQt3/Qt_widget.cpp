@@ -56,11 +56,13 @@ struct Painter_settings
     QTransform transform;
 };
 
-// An empty picture the size of \a w in device pixels, carrying its device pixel ratio.
+// An empty picture the size of \a w in device pixels, carrying its device pixel ratio. At least one pixel:
+// a painter cannot begin on a null pixmap, and the drawing settings it carries would be lost while a
+// layout gives the widget no area.
 QPixmap surface_for(const QWidget& w)
 {
     const qreal ratio = w.devicePixelRatio();
-    QPixmap p(w.size() * ratio);
+    QPixmap p(w.size().expandedTo(QSize(1, 1)) * ratio);
     p.setDevicePixelRatio(ratio);
     return p;
 }

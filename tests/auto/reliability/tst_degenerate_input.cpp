@@ -120,6 +120,8 @@ private slots:
 
     void degenerateWindowLeavesTheWidgetUsable_data();
     void degenerateWindowLeavesTheWidgetUsable();
+    void emptyWidgetStaysUsable_data();
+    void emptyWidgetStaysUsable();
     void tinyViewerStaysFiniteAndRecovers_data();
     void tinyViewerStaysFiniteAndRecovers();
     void timerTakesAnyInterval_data();
@@ -243,6 +245,49 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     QCOMPARE(n.w->x_pixel(0.5), 250);
     QCOMPARE(n.w->y_pixel(0.5), 50);
     QCOMPARE(n.w->x_real(300), 1.0);
+    QCOMPARE(differingPixels(n.w->get_pixmap().toImage(), sound), 0);
+}
+
+void tst_Degenerate_input::emptyWidgetStaysUsable_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("0x0") << QSize(0, 0);
+    QTest::newRow("0x200") << QSize(0, 200);
+    QTest::newRow("400x0") << QSize(400, 0);
+    QTest::newRow("1x1") << QSize(1, 1);
+}
+
+void tst_Degenerate_input::emptyWidgetStaysUsable()
+{
+    // A splitter or a layout may give the drawing widget no pixels at all for a while.
+    QFETCH(QSize, size);
+    Navigator n;
+    n.w->setFixedSize(400, 200);
+    n.mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
+    n.w->set_window(-1, 1, -1, 1);
+    const QImage sound = n.w->get_pixmap().toImage();
+
+    n.w->setFixedSize(size);
+    n.w->set_window(-1, 1, -1, 1);
+    n.w->zoom(2);
+    n.w->set_center(0.5, 0.5);
+    n.button("focus on region")->click();
+    drag(n.w, QPoint(0, 0), QPoint(1, 1));
+    n.button("handtool")->click();
+    drag(n.w, QPoint(0, 0), QPoint(1, 1));
+    n.button("nolayer")->click();
+    drag(n.w, QPoint(0, 0), QPoint(1, 1));
+    n.button("History Back")->click();
+    n.w->redraw();
+    QCOMPARE(lockCount(*n.w), 0u);
+
+    n.points.points.clear();
+    n.w->setFixedSize(400, 200);
+    n.w->set_window(-1, 1, -1, 1);
+    QCOMPARE(n.w->x_min(), -2.0);
+    QCOMPARE(n.w->x_max(), 2.0);
+    QCOMPARE(n.w->x_scal(), 100.0);
     QCOMPARE(differingPixels(n.w->get_pixmap().toImage(), sound), 0);
 }
 
