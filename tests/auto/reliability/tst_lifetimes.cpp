@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// Objects that go before the objects that know them: layers destroyed while attached, a toolbar before
-// its widget and a widget before its toolbar, listeners before and after their notifiers, a help window
-// closed twice. Afterwards the survivors are used; nothing may reach what is gone (the sanitizer build
-// reports any access).
+// Objects that go before the objects that know them: layers destroyed while attached or with their widget,
+// a toolbar before its widget and a widget before its toolbar, listeners before and after their notifiers,
+// a help window closed twice. Afterwards the survivors are used; nothing may reach what is gone (the
+// sanitizer build reports any access).
 #include "navigator.h"
 #include "private_state.h"
 
