@@ -3,6 +3,8 @@
 # Sets up a Debian 12 machine for libZARN_Qt3, builds it, and runs the demo or the test suite.
 #   ./build.sh demo [ARGS...]   install what is missing, build in build/, run the demo (ARGS go to it)
 #   ./build.sh test             install what is missing, build in build-ci/, run every test with CTest
+#   ./build.sh fuzz             build the fuzz targets with clang in build-fuzz/ and run each for a while
+#   ./build.sh sanitize         build with ZARN_SANITIZE=ON in build-san/ and run every test there
 # Debian packages are installed with apt-get (through sudo when not root), and only those dpkg does not
 # already have. ZARN_BUILD_DIR names another build directory.
 set -euo pipefail
@@ -18,10 +20,15 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
 # package test, and Doxygen for the API reference, which a test builds and fails on any warning.
 TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen)
 HEADLESS_PACKAGES=(xvfb xauth)
+# libFuzzer and clang's sanitizer runtimes. GCC's AddressSanitizer and UBSan runtimes come with g++.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+FUZZ_TARGETS=(help_history point_file)
+# Seconds each fuzz target runs; they run side by side.
+FUZZ_SECONDS=${ZARN_FUZZ_SECONDS:-30}
 XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
 
 usage() {
-    echo "usage: $0 demo [ARGS...] | test" >&2
+    echo "usage: $0 demo [ARGS...] | test | fuzz | sanitize" >&2
     exit 2
 }
 
@@ -46,11 +53,13 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures (Unix Makefiles unless the directory or CMAKE_GENERATOR says otherwise) and builds.
+# build DIR [CMAKE_ARGS...]: configures this tree (Unix Makefiles unless the directory or CMAKE_GENERATOR says
+# otherwise) and builds. ZARN_SOURCE_DIR names another source directory (the fuzz targets' project).
 build() {
     local dir=$1 generator=()
+    shift
     [ -f "$dir/CMakeCache.txt" ] || generator=(-G "${CMAKE_GENERATOR:-Unix Makefiles}")
-    cmake -S . -B "$dir" "${generator[@]}"
+    cmake -S "${ZARN_SOURCE_DIR:-.}" -B "$dir" "${generator[@]}" "$@"
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -76,10 +85,11 @@ run_demo() {
     exec xvfb-run "${XVFB_ARGS[@]}" "$program" --screenshot "$dir/demo.png" "$@"
 }
 
+# run_tests DIR [CMAKE_ARGS...]: builds in DIR and runs every test there.
 run_tests() {
     local dir=$1
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build "$dir"
+    build "$@"
     cd "$dir"
     # Qt wants a private runtime directory; root shells and CI have none.
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
@@ -90,6 +100,39 @@ run_tests() {
     exec xvfb-run "${XVFB_ARGS[@]}" ctest --output-on-failure -j "$jobs"
 }
 
+# Runs every fuzz target for FUZZ_SECONDS at once, from its seeds in tests/fuzz/corpus and what earlier runs
+# in DIR found. A crash, a sanitizer report or an allocation past a target's bound fails it; the input that
+# did it is saved in DIR/artifacts.
+run_fuzz() {
+    local dir=$1 target pids=() failed=0 passed=0 i dict
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    ZARN_SOURCE_DIR=tests/fuzz build "$dir" -DCMAKE_CXX_COMPILER=clang++
+    mkdir -p "$dir/artifacts"
+    for target in "${FUZZ_TARGETS[@]}"; do
+        mkdir -p "$dir/corpus/$target"
+        dict=()
+        [ ! -f "tests/fuzz/$target.dict" ] || dict=(-dict="tests/fuzz/$target.dict")
+        note "fuzzing $target for ${FUZZ_SECONDS} s"
+        "$dir/fuzz_$target" -max_total_time="$FUZZ_SECONDS" -max_len=262144 -timeout=10 -print_final_stats=1 "${dict[@]}" \
+            -artifact_prefix="$dir/artifacts/$target-" "$dir/corpus/$target" "tests/fuzz/corpus/$target" \
+            >"$dir/fuzz_$target.log" 2>&1 &
+        pids+=($!)
+    done
+    for i in "${!FUZZ_TARGETS[@]}"; do
+        target=${FUZZ_TARGETS[$i]}
+        if wait "${pids[$i]}"; then
+            passed=$((passed + 1))
+            note "$target: $(grep -h -e '^Done' -e '^allocation bound: largest' "$dir/fuzz_$target.log" | tr '\n' ' ')"
+        else
+            failed=$((failed + 1))
+            echo "build.sh: $target FAILED; the end of $dir/fuzz_$target.log:" >&2
+            tail -n 60 "$dir/fuzz_$target.log" >&2
+        fi
+    done
+    echo "fuzz: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+}
+
 [ $# -ge 1 ] || usage
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -98,5 +141,7 @@ shift
 case $mode in
     demo) run_demo "$(realpath -m "${ZARN_BUILD_DIR:-build}")" "$@" ;;
     test) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" ;;
+    fuzz) [ $# -eq 0 ] || usage; run_fuzz "$(realpath -m "${ZARN_BUILD_DIR:-build-fuzz}")" ;;
+    sanitize) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-san}")" -DZARN_SANITIZE=ON ;;
     *) usage ;;
 esac

@@ -35,6 +35,12 @@ QString installed_help()
 
 Demo_views::Demo_views(QObject* parent) : QObject(parent) {}
 
+Demo_views::~Demo_views()
+{
+    for (const QPointer<QWidget>& window : std::as_const(windows_))
+        delete window.data();
+}
+
 QStringList Demo_views::names()
 {
     QStringList list;
@@ -95,6 +101,8 @@ QWidget* Demo_views::open(View view, const QString& points_file, QString* error)
         break;
     }
     }
+    windows_.removeAll(nullptr);
+    windows_.append(window);
     window->show();
     return window;
 }

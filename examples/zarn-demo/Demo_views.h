@@ -4,7 +4,9 @@
 #ifndef ZARN_DEMO_DEMO_VIEWS_H
 #define ZARN_DEMO_DEMO_VIEWS_H
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,8 @@ public:
     enum View { Sketchpad, Viewer_3d, Kinetic, Help };
 
     explicit Demo_views(QObject* parent = nullptr);
+    /// Deletes the windows still open: a program that ends its event loop early (--screenshot) leaves them.
+    ~Demo_views() override;
 
     /// The command-line names, in View order: "2d", "3d", "kinetic", "help".
     static QStringList names();
@@ -45,6 +49,8 @@ public:
 private:
     /// Opens \a view for a menu of \a parent, telling the user in a message box when it cannot.
     void open_from(View view, QWidget* parent);
+
+    QList<QPointer<QWidget>> windows_; ///< every window opened; a closed one has deleted itself
 };
 
 } // namespace zarn_demo

@@ -56,21 +56,15 @@ struct Painter_settings
     QTransform transform;
 };
 
-// An empty picture the size of \a w in device pixels, carrying its device pixel ratio.
+// An empty picture the size of \a w in device pixels, carrying its device pixel ratio. At least one pixel:
+// a painter cannot begin on a null pixmap, and the drawing settings it carries would be lost while a
+// layout gives the widget no area.
 QPixmap surface_for(const QWidget& w)
 {
     const qreal ratio = w.devicePixelRatio();
-    QPixmap p(w.size() * ratio);
+    QPixmap p(w.size().expandedTo(QSize(1, 1)) * ratio);
     p.setDevicePixelRatio(ratio);
     return p;
-}
-
-// Indices rather than iterators here and below: a layer may attach another one while it is being served.
-void draw_active(const QList<Qt_widget_layer*>& layers)
-{
-    for (qsizetype i = 0; i < layers.size(); ++i)
-        if (layers[i]->is_active())
-            layers[i]->draw();
 }
 
 } // namespace
@@ -110,6 +104,11 @@ Qt_widget::Qt_widget(QWidget* parent, const char* name)
 
 Qt_widget::~Qt_widget()
 {
+    // Layers may outlive the widget, and those that are its children go only later, in ~QWidget, after
+    // the lists: their end must not reach back into a widget that is half gone.
+    for (const QList<Qt_widget_layer*>* layers : {&qt_layers, &qt_standard_layers})
+        for (Qt_widget_layer* l : *layers)
+            disconnect(l, &QObject::destroyed, this, &Qt_widget::forget_layer);
     painter->end();
 }
 
@@ -270,6 +269,21 @@ void Qt_widget::clear()
     p.fillRect(0, 0, width(), height(), QBrush(p.background().color()));
 }
 
+template <class Call>
+void Qt_widget::serve(const QList<Qt_widget_layer*>& layers, Call call)
+{
+    // An index rather than an iterator: a layer may attach another one, or destroy one, while it is being
+    // served; remove_layer_at() moves the index back over a layer taken out before it.
+    Layer_pass pass{&layers, 0, passes};
+    passes = &pass;
+    while (pass.next < layers.size()) {
+        Qt_widget_layer* l = layers[pass.next++];
+        if (l->is_active())
+            call(l);
+    }
+    passes = pass.outer;
+}
+
 void Qt_widget::redraw()
 {
     if (!isVisible())
@@ -277,8 +291,8 @@ void Qt_widget::redraw()
     clear();
     lock();
     emit redraw_on_back();
-    draw_active(qt_layers);
-    draw_active(qt_standard_layers);
+    serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); });
+    serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); });
     emit custom_redraw();
     emit redraw_on_front();
     unlock();
@@ -476,15 +490,26 @@ void Qt_widget::attach_standard(Qt_widget_layer* layer)
 
 void Qt_widget::detach(Qt_widget_layer* layer)
 {
-    qt_layers.removeOne(layer);
+    const qsizetype i = qt_layers.indexOf(layer);
+    if (i >= 0)
+        remove_layer_at(qt_layers, i);
+}
+
+void Qt_widget::remove_layer_at(QList<Qt_widget_layer*>& layers, qsizetype i)
+{
+    layers.removeAt(i);
+    for (Layer_pass* p = passes; p; p = p->outer)
+        if (p->layers == &layers && p->next > i)
+            --p->next;
 }
 
 void Qt_widget::forget_layer(QObject* layer)
 {
     // Called from ~QObject: compare addresses only, the layer's own part is gone already.
-    const auto gone = [layer](Qt_widget_layer* l) { return static_cast<QObject*>(l) == layer; };
-    qt_layers.removeIf(gone);
-    qt_standard_layers.removeIf(gone);
+    for (QList<Qt_widget_layer*>* layers : {&qt_layers, &qt_standard_layers})
+        for (qsizetype i = layers->size() - 1; i >= 0; --i)
+            if (static_cast<QObject*>((*layers)[i]) == layer)
+                remove_layer_at(*layers, i);
 }
 
 bool Qt_widget::is_standard_active() const
@@ -507,13 +532,9 @@ template <class Call>
 void Qt_widget::distribute(Call call)
 {
     if (!does_standard_eat_events())
-        for (qsizetype i = 0; i < qt_layers.size(); ++i)
-            if (qt_layers[i]->is_active())
-                call(qt_layers[i]);
+        serve(qt_layers, call);
     if (is_standard_active())
-        for (qsizetype i = 0; i < qt_standard_layers.size(); ++i)
-            if (qt_standard_layers[i]->is_active())
-                call(qt_standard_layers[i]);
+        serve(qt_standard_layers, call);
 }
 
 bool Qt_widget::event(QEvent* e)
@@ -619,7 +640,7 @@ void Qt_widget::render_through(QPainter& target, bool as_on_screen)
     print_painter = &target;
     lock();
     emit redraw_on_back();
-    draw_active(qt_layers); // the navigation tools are not drawn
+    serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }); // the navigation tools are not drawn
     emit custom_redraw();
     emit redraw_on_front();
     print_painter = nullptr;

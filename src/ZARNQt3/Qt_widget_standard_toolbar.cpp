@@ -144,31 +144,46 @@ void Qt_widget_standard_toolbar::fill_toolbar(QMainWindow* mw)
     connect(history, SIGNAL(backwardAvaillable(bool)), backBt, SLOT(setEnabled(bool)));
     connect(history, SIGNAL(forwardAvaillable(bool)), forwardBt, SLOT(setEnabled(bool)));
     history->clear();
+
+    // A host may destroy the widget first (replacing a main window's central widget does). The tools, which
+    // act on it and run timers, go with it, and the history is gone already as its child; the toolbar stays,
+    // disabled, with nothing left to reach.
+    connect(widget, &QObject::destroyed, this, [this] {
+        widget = nullptr;
+        history = nullptr;
+        qDeleteAll(findChildren<Qt_widget_layer*>(Qt::FindDirectChildrenOnly));
+        setEnabled(false);
+    });
 }
 
 void Qt_widget_standard_toolbar::back()
 {
-    history->backward();
+    if (history)
+        history->backward();
 }
 
 void Qt_widget_standard_toolbar::forward()
 {
-    history->forward();
+    if (history)
+        history->forward();
 }
 
 void Qt_widget_standard_toolbar::clear_history()
 {
-    history->clear();
+    if (history)
+        history->clear();
 }
 
 void Qt_widget_standard_toolbar::zoomin()
 {
-    widget->zoom(2.0);
+    if (widget)
+        widget->zoom(2.0);
 }
 
 void Qt_widget_standard_toolbar::zoomout()
 {
-    widget->zoom(0.5);
+    if (widget)
+        widget->zoom(0.5);
 }
 
 void Qt_widget_standard_toolbar::group_clicked(int i)

@@ -6,6 +6,7 @@
 #   pkg_config   checks the .pc files and builds and runs pkgconfig_probe.cpp with their flags, in PROBE_DIR
 #   screenshot   runs the host program with --screenshot and checks the picture with CHECK_PNG
 #   libraries    checks the installed libraries' sonames, symlinks and exported symbols
+# SANITIZE_FLAGS, when the tree was built with sanitizers, are given to the programs built against PREFIX.
 cmake_minimum_required(VERSION 3.25)
 
 # run(<command>... [OUTPUT <var>]): runs the command and fails the test, with its output, unless it exits 0.
@@ -66,7 +67,8 @@ elseif(STEP STREQUAL "cmake_host")
     endif()
     run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${HOST_DIR} -G ${GENERATOR}
         -DCMAKE_CXX_COMPILER=${CXX} ${build_type} -DCMAKE_PREFIX_PATH=${PREFIX}
-        -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+        -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+        "-DCMAKE_CXX_FLAGS=${SANITIZE_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
     # The package must have come from PREFIX, not from an installation elsewhere on the machine.
     file(STRINGS ${HOST_DIR}/CMakeCache.txt found REGEX "^ZARN_Qt3_DIR:")
     expect("package used" "${found}" "ZARN_Qt3_DIR:PATH=${libdir}/cmake/ZARN_Qt3")
@@ -84,7 +86,7 @@ elseif(STEP STREQUAL "pkg_config")
         expect("${module} prefix" "${module_prefix}" "${PREFIX}")
     endforeach()
     run(${PKG_CONFIG} --cflags --libs ZARN_Qt3 OUTPUT flags)
-    separate_arguments(flags UNIX_COMMAND "${flags}")
+    separate_arguments(flags UNIX_COMMAND "${SANITIZE_FLAGS} ${flags}")
     file(REMOVE_RECURSE "${PROBE_DIR}")
     file(MAKE_DIRECTORY "${PROBE_DIR}")
     run(${CXX} -std=c++17 ${CMAKE_CURRENT_LIST_DIR}/pkgconfig_probe.cpp ${flags} -o ${PROBE_DIR}/probe)
@@ -158,7 +160,9 @@ elseif(STEP STREQUAL "libraries")
             if(name MATCHES "\\(anonymous namespace\\)")
                 list(APPEND stray "${name}")
             elseif(NOT name MATCHES "ZARN::" AND NOT name MATCHES "^[A-Za-z0-9_]+_xpm$"
-                   AND NOT name MATCHES "^(_edata|_end|__bss_start|_init|_fini)$")
+                   AND NOT name MATCHES "^(_edata|_end|__bss_start|_init|_fini)$"
+                   # AddressSanitizer's one-definition-rule marker of an exported variable of the library
+                   AND NOT (SANITIZE_FLAGS AND name MATCHES "^__odr_asan\\.(_ZN4ZARN.*|[A-Za-z0-9_]+_xpm)$"))
                 list(APPEND stray "${name}")
             endif()
         endforeach()

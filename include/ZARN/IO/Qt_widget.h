@@ -325,6 +325,12 @@ private:
     /// then the standard ones.
     template <class Call>
     void distribute(Call call);
+    /// Runs \a call on each active layer of \a layers in order, each once, also when layers are attached
+    /// or taken out (destroyed, detached) meanwhile: those taken out are not reached, and none is skipped.
+    template <class Call>
+    void serve(const QList<Qt_widget_layer*>& layers, Call call);
+    /// Takes the layer at \a i out of \a layers, keeping every pass of serve() over it on its next layer.
+    void remove_layer_at(QList<Qt_widget_layer*>& layers, qsizetype i);
     void forget_layer(QObject* layer);
 
     QColor ZARN2Qt_Color(const Color& c) const { return QColor(c.red(), c.green(), c.blue()); }
@@ -347,6 +353,15 @@ private:
     QList<Qt_widget_layer*> qt_standard_layers;
     /// The page's painter while a print runs; the pixmap's painter stays open beside it.
     QPainter* print_painter = nullptr;
+    /// One pass of serve(): the list and the index of the layer it reaches next. Passes nest when a layer
+    /// sends the widget an event or redraws it; each lives on the stack of its serve() call.
+    struct Layer_pass
+    {
+        const QList<Qt_widget_layer*>* layers;
+        qsizetype next;
+        Layer_pass* outer;
+    };
+    Layer_pass* passes = nullptr;
 
     friend Qt_widget& noFill(Qt_widget& w);
 };

@@ -26,7 +26,9 @@ class Qt_widget_history;
   (with a main window), the history is empty and both history buttons are disabled.
 
   A null main window is accepted: there is then no coordinate display and mouse tracking is left alone.
-  Destroying the toolbar takes its layers out of the widget; the history stays with the widget.
+  Destroying the toolbar takes its layers out of the widget; the history stays with the widget. Destroying
+  the widget first destroys the toolbar's layers too and leaves the toolbar disabled, its slots doing
+  nothing.
 */
 class ZARN_QT3_EXPORT Qt_widget_standard_toolbar : public QToolBar
 {

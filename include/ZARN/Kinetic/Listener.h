@@ -31,9 +31,9 @@ struct Non_ref_counted : public internal::Non_ref_counted_base
   inherits both names, so notify() can test `kind == MODE_CHANGED` unqualified.
 
   A notifier holds one listener at a time and never deletes it. Constructing a listener attaches it and
-  replaces whichever listener the notifier had; destroying it detaches it, unless another listener has
-  replaced it meanwhile, so a destroyed listener is never notified. A listener may outlive its notifier:
-  the notifier's end leaves it unattached (notifier() becomes null), without notifying it.
+  replaces whichever listener the notifier had, which is left unattached (its notifier() becomes null);
+  destroying a listener detaches it, so a destroyed listener is never notified. A listener may outlive
+  its notifier: the notifier's end leaves it unattached (notifier() becomes null), without notifying it.
 
   The notifier's private set_listener(Listener_base*) and listener() are reached as a friend.
 */
@@ -62,9 +62,12 @@ public:
                 p_->notifier_ = nullptr;
         }
 
-        /// Refers to \a p from now on; the previous listener is neither told nor deleted.
+        /// Refers to \a p from now on. The previous listener is neither told nor deleted, but left unattached:
+        /// it must not reach back into a notifier that may be gone by the time it is destroyed.
         Handle& operator=(Listener_base* p)
         {
+            if (p_ && p_ != p)
+                p_->notifier_ = nullptr;
             p_ = p;
             return *this;
         }
@@ -91,7 +94,8 @@ public:
     /// Called synchronously by the notifier. The notifier may be called back from here.
     virtual void notify(Notification_kind kind) = 0;
 
-    /// The notifier this listener is attached to; null after set_notifier(nullptr) or once the notifier is gone.
+    /// The notifier this listener is attached to; null after set_notifier(nullptr), once another listener
+    /// replaced it or once the notifier is gone.
     Notifier* notifier() const { return notifier_; }
 
     /// Detaches from the present notifier (if this is still its listener) and attaches to \a notifier;

@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// Objects that go before the objects that know them: layers destroyed while attached or with their widget,
+// a toolbar before its widget and a widget before its toolbar, listeners before and after their notifiers,
+// a help window closed twice. Afterwards the survivors are used; nothing may reach what is gone (the
+// sanitizer build reports any access).
+#include "navigator.h"
+#include "private_state.h"
+
+#include "zarn_test.h"
+
+#include <ZARN/IO/Qt_help_window.h>
+#include <ZARN/Kinetic/IO/internal/Qt_core.h>
+#include <ZARN/Kinetic/IO/internal/Qt_timer.h>
+#include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace ReliabilityTest;
+using ZARN::Kinetic::internal::Qt_core;
+using ZARN::Kinetic::internal::Qt_timer;
+using ZARN::Kinetic::internal::Qt_widget_2_core;
+
+namespace {
+
+void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+/// One event of every kind a layer handles, then a full redraw.
+void everyEvent(ZARN::Qt_widget* w)
+{
+    send(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
+    send(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(60, 50));
+    send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(90, 70));
+    send(w, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(90, 70));
+    send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(90, 70));
+    QWheelEvent wheel(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QEnterEvent enter{QPointF(5, 5), QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5)))};
+    QApplication::sendEvent(w, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, &leave);
+    w->redraw();
+}
+
+/// Counts what reaches it; on its first press it may destroy a layer (itself included).
+class Counting_layer : public ZARN::Qt_widget_layer
+{
+public:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        ++presses;
+        if (later_victim)
+            std::exchange(later_victim, nullptr)->deleteLater();
+        if (victim)
+            delete std::exchange(victim, nullptr); // last: the victim may be this very layer
+    }
+    void mouseMoveEvent(QMouseEvent*) override { ++moves; }
+    void draw() override
+    {
+        ++draws;
+        if (draw_victim)
+            delete std::exchange(draw_victim, nullptr);
+    }
+
+    int presses = 0, moves = 0, draws = 0;
+    Qt_widget_layer* victim = nullptr;
+    Qt_widget_layer* later_victim = nullptr;
+    Qt_widget_layer* draw_victim = nullptr;
+};
+
+enum class Layer_end { before_use, inactive, as_standard, own_press, earlier_layers_press, later, in_draw };
+
+// ---- Listeners of the three notifiers
+
+template <class Notifier>
+class Probe_listener : public Notifier::Listener
+{
+public:
+    explicit Probe_listener(Notifier* n, int* calls) : Notifier::Listener(n), calls(calls) {}
+    void notify(typename Notifier::Listener::Notification_kind) override
+    {
+        ++*calls;
+        if (self_destroying)
+            delete this;
+    }
+    int* calls;
+    bool self_destroying = false;
+};
+
+/// Makes each notifier send one notification.
+void notifyOnce(Qt_core& core) { core.play_button(); }
+void notifyOnce(Qt_timer& timer)
+{
+    const int ticks = timer.ticks();
+    timer.run(0);
+    QTRY_COMPARE(timer.ticks(), ticks + 1);
+}
+void notifyOnce(Qt_widget_2_core& widget) { widget.redraw(); }
+
+/// A notifier of each kind, the kinetic widget shown in a main window of its own.
+template <class Notifier>
+struct Notifier_home
+{
+    std::unique_ptr<Notifier> notifier = std::make_unique<Notifier>();
+};
+template <>
+struct Notifier_home<Qt_widget_2_core>
+{
+    Notifier_home()
+    {
+        notifier = std::make_unique<Qt_widget_2_core>(&mw);
+        mw.setCentralWidget(notifier.get());
+        mw.resize(200, 200);
+        mw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mw));
+    }
+    ~Notifier_home() { notifier.release(); } // the main window owns its central widget
+    QMainWindow mw;
+    std::unique_ptr<Qt_widget_2_core> notifier;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Layer_end)
+
+class tst_Lifetimes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ZarnTest::failOnAnyWarning(); }
+
+    void layerDestroyedWhileAttached_data();
+    void layerDestroyedWhileAttached();
+    void toolbarDestroyedBeforeItsWidget_data();
+    void toolbarDestroyedBeforeItsWidget();
+    void childLayersGoWithTheirWidget();
+    void widgetDestroyedBeforeItsToolbar_data();
+    void widgetDestroyedBeforeItsToolbar();
+    void listenerDestroyedBeforeItsNotifier();
+    void helpWindowClosedTwice_data();
+    void helpWindowClosedTwice();
+
+private:
+    template <class Notifier>
+    void listenerEnds();
+};
+
+void tst_Lifetimes::layerDestroyedWhileAttached_data()
+{
+    QTest::addColumn<Layer_end>("end");
+    QTest::newRow("deleted while active, before any event") << Layer_end::before_use;
+    QTest::newRow("deleted while inactive") << Layer_end::inactive;
+    QTest::newRow("standard layer deleted") << Layer_end::as_standard;
+    QTest::newRow("deletes itself in its press handler") << Layer_end::own_press;
+    QTest::newRow("deleted by an earlier layer's press handler") << Layer_end::earlier_layers_press;
+    QTest::newRow("deleted later, from a press handler") << Layer_end::later;
+    QTest::newRow("deleted by an earlier layer's draw") << Layer_end::in_draw;
+}
+
+void tst_Lifetimes::layerDestroyedWhileAttached()
+{
+    QFETCH(Layer_end, end);
+    Navigator n;
+    n.mw.resize(320, 260);
+    n.mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
+
+    // first and last stay; doomed stands between them, in the list the row names.
+    Counting_layer first, last;
+    auto* doomed = new Counting_layer;
+    QPointer<Counting_layer> watch(doomed);
+    n.w->attach(&first);
+    if (end == Layer_end::as_standard)
+        ZarnTest::attachStandard(*n.w, doomed);
+    else
+        n.w->attach(doomed);
+    n.w->attach(&last);
+    if (end == Layer_end::as_standard)
+        doomed->does_eat_events = false; // so that the ordinary layers still see the events
+
+    switch (end) {
+    case Layer_end::before_use: delete doomed; break;
+    case Layer_end::inactive: doomed->deactivate(); delete doomed; break;
+    case Layer_end::as_standard: delete doomed; break;
+    case Layer_end::own_press: doomed->victim = doomed; break;
+    case Layer_end::earlier_layers_press: first.victim = doomed; break;
+    case Layer_end::later: first.later_victim = doomed; break;
+    case Layer_end::in_draw: first.draw_victim = doomed; break;
+    }
+
+    everyEvent(n.w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(watch.isNull(), "the layer was not destroyed");
+    everyEvent(n.w);
+    n.w->set_window(-1, 1, -1, 1);
+
+    // The survivors are served as before: two rounds of presses and moves, and every redraw.
+    QCOMPARE(first.presses, 2);
+    QCOMPARE(last.presses, 2);
+    QCOMPARE(last.moves, 2);
+    QVERIFY(last.draws >= 3);
+    QCOMPARE(first.draws, last.draws);
+    QCOMPARE(lockCount(*n.w), 0u);
+}
+
+void tst_Lifetimes::toolbarDestroyedBeforeItsWidget_data()
+{
+    QTest::addColumn<QByteArray>("tool");
+    QTest::addColumn<bool>("dragging");
+    QTest::newRow("no tool") << QByteArray("nolayer") << false;
+    QTest::newRow("zoom rectangle pending") << QByteArray("focus on region") << true;
+    QTest::newRow("pan drag pending") << QByteArray("handtool") << true;
+    QTest::newRow("focus tool animating") << QByteArray("focus") << false;
+}
+
+void tst_Lifetimes::toolbarDestroyedBeforeItsWidget()
+{
+    QFETCH(QByteArray, tool);
+    QFETCH(bool, dragging);
+    Navigator n;
+    n.mw.resize(320, 260);
+    n.mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
+    n.w->set_window(-1, 1, -1, 1);
+    n.w->set_window(-2, 2, -2, 2);
+
+    n.button(tool.constData())->click();
+    if (dragging) {
+        send(n.w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
+        send(n.w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(80, 60));
+    }
+    QTest::qWait(250); // the focus tool's first frame
+    delete n.toolbar;
+
+    // The tools' timers are gone with them: waiting lets any that survived fire on a dead layer.
+    QTest::qWait(450);
+    everyEvent(n.w);
+    n.w->zoom(2);
+    QVERIFY(n.w->back());
+    QVERIFY(n.w->forth());
+    n.w->clear_history();
+    n.mw.resize(360, 280);
+    QCOMPARE(lockCount(*n.w), 0u);
+    // The host's layers are served alone now: the last press added a point.
+    QVERIFY(!n.points.points.empty());
+}
+
+void tst_Lifetimes::childLayersGoWithTheirWidget()
+{
+    // Layers made children of the widget go after the widget's own part, while Qt deletes its children.
+    auto* w = new ZARN::Qt_widget(nullptr, "w");
+    w->resize(200, 150);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QPointer<Counting_layer> ordinary = new Counting_layer;
+    QPointer<Counting_layer> standard = new Counting_layer;
+    ordinary->setParent(w);
+    standard->setParent(w);
+    w->attach(ordinary);
+    ZarnTest::attachStandard(*w, standard);
+    everyEvent(w);
+    QCOMPARE(ordinary->presses, 0); // the standard layer eats them
+    QCOMPARE(standard->presses, 1);
+    delete w;
+    QVERIFY(ordinary.isNull());
+    QVERIFY(standard.isNull());
+}
+
+void tst_Lifetimes::widgetDestroyedBeforeItsToolbar_data()
+{
+    toolbarDestroyedBeforeItsWidget_data();
+}
+
+void tst_Lifetimes::widgetDestroyedBeforeItsToolbar()
+{
+    QFETCH(QByteArray, tool);
+    QFETCH(bool, dragging);
+    Navigator n;
+    n.mw.resize(320, 260);
+    n.mw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
+    n.w->set_window(-1, 1, -1, 1);
+    n.w->set_window(-2, 2, -2, 2);
+    n.button("History Back")->click();
+
+    n.button(tool.constData())->click();
+    if (dragging) {
+        send(n.w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
+        send(n.w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(80, 60));
+    }
+    // A host replacing its central widget: the old one goes, the toolbar stays.
+    delete std::exchange(n.w, nullptr);
+
+    // Nothing of the toolbar may reach the dead widget: not the tools' timers, not a button, not a slot.
+    QTest::qWait(450);
+    for (QToolButton* b : n.toolbar->findChildren<QToolButton*>())
+        b->click();
+    n.toolbar->back();
+    n.toolbar->forward();
+    n.toolbar->clear_history();
+    QTest::qWait(250);
+    QVERIFY(!n.toolbar->isEnabled());
+}
+
+template <class Notifier>
+void tst_Lifetimes::listenerEnds()
+{
+    using L = Probe_listener<Notifier>;
+    {
+        // Destroyed first: the notifier notifies no one afterwards.
+        Notifier_home<Notifier> home;
+        int calls = 0;
+        auto* listener = new L(home.notifier.get(), &calls);
+        notifyOnce(*home.notifier);
+        const int seen = calls;
+        QVERIFY(seen >= 1);
+        delete listener;
+        notifyOnce(*home.notifier);
+        QCOMPARE(calls, seen);
+    }
+    {
+        // Destroyed inside its own notification.
+        Notifier_home<Notifier> home;
+        int calls = 0;
+        auto* listener = new L(home.notifier.get(), &calls);
+        listener->self_destroying = true;
+        notifyOnce(*home.notifier);
+        QCOMPARE(calls, 1);
+        notifyOnce(*home.notifier);
+        QCOMPARE(calls, 1);
+    }
+    {
+        // Replaced by a second listener, then outliving the notifier: the replaced one must not reach
+        // back into the notifier when it goes.
+        int first_calls = 0, second_calls = 0;
+        std::unique_ptr<L> first, second;
+        {
+            Notifier_home<Notifier> home;
+            first = std::make_unique<L>(home.notifier.get(), &first_calls);
+            second = std::make_unique<L>(home.notifier.get(), &second_calls);
+            notifyOnce(*home.notifier);
+        }
+        QCOMPARE(first_calls, 0);
+        QVERIFY(second_calls >= 1);
+        QCOMPARE(second->notifier(), nullptr);
+        second.reset();
+        first.reset();
+    }
+}
+
+void tst_Lifetimes::listenerDestroyedBeforeItsNotifier()
+{
+    listenerEnds<Qt_core>();
+    if (QTest::currentTestFailed())
+        return;
+    listenerEnds<Qt_timer>();
+    if (QTest::currentTestFailed())
+        return;
+    listenerEnds<Qt_widget_2_core>();
+}
+
+void tst_Lifetimes::helpWindowClosedTwice_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("shown, close() twice") << true << false;
+    QTest::newRow("shown, Ctrl+Q twice") << true << true;
+    QTest::newRow("never shown, close() twice") << false << false;
+}
+
+void tst_Lifetimes::helpWindowClosedTwice()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, byKey);
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        QFile page(dir.filePath(QStringLiteral("index.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><h1>Index</h1></body></html>");
+    }
+
+    QPointer<ZARN::Qt_help_window> w = new ZARN::Qt_help_window(QStringLiteral("index.html"), dir.path(), nullptr,
+                                                                "help");
+    if (shown) {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.data()));
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (byKey) {
+            QTest::keyClick(w->centralWidget(), Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            w->close();
+        }
+        QVERIFY(!w.isNull()); // deletion waits for the event loop
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+    // A third close() after the deletion is the host's own dangling pointer; nothing to test there.
+    QDir::setCurrent(previous);
+}
+
+QTEST_MAIN(tst_Lifetimes)
+#include "tst_lifetimes.moc"
