@@ -141,6 +141,16 @@ void draw_scene(QPainter& p, const ZARN::Qt_widget& w, const std::vector<Segment
         p.drawLine(w.x_pixel(g.x0), w.y_pixel(g.y0), w.x_pixel(g.x1), w.y_pixel(g.y1));
 }
 
+// The raw drawing floor: the scene drawn with \a pen straight into \a target, cleared first as the widget
+// clears its pixmap.
+void raw_draw(QPixmap& target, const QPen& pen, const ZARN::Qt_widget& geometry, const std::vector<Segment>& scene)
+{
+    target.fill(Qt::white);
+    QPainter p(&target);
+    p.setPen(pen);
+    draw_scene(p, geometry, scene);
+}
+
 // The blit floor: a widget that only puts a finished pixmap on screen.
 class Blit_widget : public QWidget
 {
@@ -289,12 +299,13 @@ Figure measure_blit()
     return measure(blit_once);
 }
 
-// A figure with the blit floor measured beside it: the floor's repaint and \a op take turns.
+// A figure with its floor measured beside it, by default the blit: the floor and \a op take turns.
 template <class Op>
-void record_beside_floor(const std::string& key, const std::string& label, Op&& op)
+void record_beside_floor(const std::string& key, const std::string& label, Op&& op,
+                         const std::function<void()>& floor_op = blit_once)
 {
     Figure floor;
-    const Figure f = measure(op, 1, blit_once, &floor);
+    const Figure f = measure(op, 1, floor_op, &floor);
     record(key, label, f, floor);
 }
 
@@ -327,12 +338,7 @@ void bench_floors(const std::vector<int>& sizes)
         // The widget's own pen, so that the floor draws the very pixels the widget draws.
         const QPen pen = geometry.get_painter().pen();
         record("floor_draw/" + std::to_string(n), "floor: raw QPainter drawing, N=" + std::to_string(n),
-               measure([&] {
-                   target.fill(Qt::white);
-                   QPainter p(&target);
-                   p.setPen(pen);
-                   draw_scene(p, geometry, scene);
-               }));
+               measure([&] { raw_draw(target, pen, geometry, scene); }));
     }
 }
 
@@ -343,10 +349,19 @@ void bench_widget(int n)
     Host host(scene);
     ZARN::Qt_widget* w = host.widget;
     w->zoom(2);
-    record_beside_floor("redraw/" + ns, "redraw() after a zoom, N=" + ns, [&] {
-        w->redraw();
-        until_shown();
-    });
+    // Its floor is the raw drawing of the scene and the blit, one after the other.
+    QPixmap target(side, side);
+    const QPen pen = w->get_painter().pen();
+    record_beside_floor(
+        "redraw/" + ns, "redraw() after a zoom, N=" + ns,
+        [&] {
+            w->redraw();
+            until_shown();
+        },
+        [&] {
+            raw_draw(target, pen, *w, scene);
+            blit_once();
+        });
 
     // Zoom rectangle: the box's corner goes back and forth by one pixel, as in a slow drag.
     host.click_tool("focus on region");
@@ -540,7 +555,7 @@ QString table(const std::vector<int>& sizes)
 {
     QString out;
     QTextStream s(&out);
-    s << "| Measurement | Key | Median (µs) | IQR (µs) | Reps | Blit floor beside (µs) |\n"
+    s << "| Measurement | Key | Median (µs) | IQR (µs) | Reps | Floor beside (µs) |\n"
          "|---|---|---:|---|---:|---:|\n";
     for (const Row& r : rows) {
         if (r.key.empty() && r.f.q3 == 0)
@@ -585,8 +600,8 @@ QString table(const std::vector<int>& sizes)
               [&](const std::string& n) { return med("qgv_rubberband_move/" + n) / med("zoomrect_move/" + n); });
     ratio_row("qgv_pan_move / pan_move", "≥ 100 at 100000",
               [&](const std::string& n) { return med("qgv_pan_move/" + n) / med("pan_move/" + n); });
-    ratio_row("redraw / (floor_draw + floor beside)", "≤ 1.05",
-              [&](const std::string& n) { return med("redraw/" + n) / (med("floor_draw/" + n) + floor("redraw/" + n)); });
+    ratio_row("redraw / (raw draw + blit) beside", "≤ 1.05",
+              [&](const std::string& n) { return med("redraw/" + n) / floor("redraw/" + n); });
     ratio_row("qgv_redraw / redraw", "≥ 3",
               [&](const std::string& n) { return med("qgv_redraw/" + n) / med("redraw/" + n); });
     s << "\n| Other target | Value | Target |\n|---|---:|---|\n";
