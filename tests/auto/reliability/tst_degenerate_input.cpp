@@ -107,6 +107,17 @@ public:
     using Qt_timer::timer_;
 };
 
+// Shows \a n with its widget at 400x200 on the sound window (-1, 1, -1, 1), the one every case returns to.
+bool showSound(Navigator& n)
+{
+    n.w->setFixedSize(400, 200);
+    n.mw.show();
+    if (!QTest::qWaitForWindowExposed(&n.mw))
+        return false;
+    n.w->set_window(-1, 1, -1, 1);
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -189,10 +200,7 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     QFETCH(int, times);
 
     Navigator n;
-    n.w->setFixedSize(400, 200);
-    n.mw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
-    n.w->set_window(-1, 1, -1, 1);
+    QVERIFY(showSound(n));
     const QImage sound = n.w->get_pixmap().toImage();
 
     for (int i = 0; i < times; ++i) {
@@ -262,10 +270,7 @@ void tst_Degenerate_input::emptyWidgetStaysUsable()
     // A splitter or a layout may give the drawing widget no pixels at all for a while.
     QFETCH(QSize, size);
     Navigator n;
-    n.w->setFixedSize(400, 200);
-    n.mw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
-    n.w->set_window(-1, 1, -1, 1);
+    QVERIFY(showSound(n));
     const QImage sound = n.w->get_pixmap().toImage();
 
     n.w->setFixedSize(size);

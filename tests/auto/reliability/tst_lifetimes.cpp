@@ -139,6 +139,18 @@ struct Notifier_home<Qt_widget_2_core>
     std::unique_ptr<Qt_widget_2_core> notifier;
 };
 
+// Shows \a n with two windows in its history, so that History Back has somewhere to go.
+bool showWithHistory(Navigator& n)
+{
+    n.mw.resize(320, 260);
+    n.mw.show();
+    if (!QTest::qWaitForWindowExposed(&n.mw))
+        return false;
+    n.w->set_window(-1, 1, -1, 1);
+    n.w->set_window(-2, 2, -2, 2);
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Layer_end)
@@ -239,11 +251,7 @@ void tst_Lifetimes::toolbarDestroyedBeforeItsWidget()
     QFETCH(QByteArray, tool);
     QFETCH(bool, dragging);
     Navigator n;
-    n.mw.resize(320, 260);
-    n.mw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
-    n.w->set_window(-1, 1, -1, 1);
-    n.w->set_window(-2, 2, -2, 2);
+    QVERIFY(showWithHistory(n));
 
     n.button(tool.constData())->click();
     if (dragging) {
@@ -297,11 +305,7 @@ void tst_Lifetimes::widgetDestroyedBeforeItsToolbar()
     QFETCH(QByteArray, tool);
     QFETCH(bool, dragging);
     Navigator n;
-    n.mw.resize(320, 260);
-    n.mw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
-    n.w->set_window(-1, 1, -1, 1);
-    n.w->set_window(-2, 2, -2, 2);
+    QVERIFY(showWithHistory(n));
     n.button("History Back")->click();
 
     n.button(tool.constData())->click();
