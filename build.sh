@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: LGPL-3.0-or-later
 # Sets up a Debian 12 machine for libZARN_Qt3, builds it, and runs the demo or the test suite.
 #   ./build.sh demo [ARGS...]   install what is missing, build in build/, run the demo (ARGS go to it)
-#   ./build.sh test             install what is missing, build in build-ci/, run every test with CTest
-#   ./build.sh fuzz             build the fuzz targets with clang in build-fuzz/ and run each for a while
-#   ./build.sh sanitize         build with ZARN_SANITIZE=ON in build-san/ and run every test there
+#   ./build.sh test             install what is missing and run everything CI runs, stopping at the first
+#                               failure: the suite (build-ci/), the fuzz targets, the suite under the sanitizers
+#   ./build.sh suite            only the suite: build in build-ci/, run every test with CTest
+#   ./build.sh fuzz             only the fuzz targets: build them with clang in build-fuzz/, run each for a while
+#   ./build.sh sanitize         only the sanitized suite: build with ZARN_SANITIZE=ON in build-san/, run it
 # Debian packages are installed with apt-get (through sudo when not root), and only those dpkg does not
-# already have. ZARN_BUILD_DIR names another build directory.
+# already have. ZARN_BUILD_DIR names another build directory for demo, suite, fuzz or sanitize.
 set -euo pipefail
 
 # The demo, a program in the build directory. Empty: the host program of tests/package, built against an
@@ -28,7 +30,7 @@ FUZZ_SECONDS=${ZARN_FUZZ_SECONDS:-30}
 XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
 
 usage() {
-    echo "usage: $0 demo [ARGS...] | test | fuzz | sanitize" >&2
+    echo "usage: $0 demo [ARGS...] | test | suite | fuzz | sanitize" >&2
     exit 2
 }
 
@@ -93,11 +95,12 @@ run_tests() {
     cd "$dir"
     # Qt wants a private runtime directory; root shells and CI have none.
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
-    # CTest's summary is the last output and its status the script's.
+    # CTest's summary is the last output and its status the function's.
     if [ -n "${DISPLAY:-}" ]; then
-        exec ctest --output-on-failure -j "$jobs"
+        ctest --output-on-failure -j "$jobs"
+    else
+        xvfb-run "${XVFB_ARGS[@]}" ctest --output-on-failure -j "$jobs"
     fi
-    exec xvfb-run "${XVFB_ARGS[@]}" ctest --output-on-failure -j "$jobs"
 }
 
 # Runs every fuzz target for FUZZ_SECONDS at once, from its seeds in tests/fuzz/corpus and what earlier runs
@@ -140,7 +143,12 @@ mode=$1
 shift
 case $mode in
     demo) run_demo "$(realpath -m "${ZARN_BUILD_DIR:-build}")" "$@" ;;
-    test) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" ;;
+    # Each part in a subshell of its own: the suite changes into its build directory. The sanitized suite
+    # comes last, so that a CTest summary ends the output.
+    test) [ $# -eq 0 ] || usage
+          (run_tests "$(realpath -m build-ci)") && (run_fuzz "$(realpath -m build-fuzz)") \
+              && (run_tests "$(realpath -m build-san)" -DZARN_SANITIZE=ON) ;;
+    suite) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" ;;
     fuzz) [ $# -eq 0 ] || usage; run_fuzz "$(realpath -m "${ZARN_BUILD_DIR:-build-fuzz}")" ;;
     sanitize) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-san}")" -DZARN_SANITIZE=ON ;;
     *) usage ;;
