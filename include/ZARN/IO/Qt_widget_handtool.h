@@ -10,6 +10,7 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_tool_support.h>
+#include <ZARN/IO/internal/Xor_line_scratch.h>
 #include <ZARN/IO/Qt_widget_xpm_icons.h>
 
 #include <QCursor>

@@ -10,6 +10,7 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_tool_support.h>
+#include <ZARN/IO/internal/Xor_box.h>
 
 #include <QCursor>
 #include <QKeyEvent>
