@@ -81,7 +81,8 @@ Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
     if (!valid_scale(scale))
         return failure(QStringLiteral("The scale factor must be finite and positive, not %1").arg(scale));
     const double ratio = w.devicePixelRatio() * scale;
-    if (image_size(w, ratio).isEmpty())
+    const QSize size = image_size(w, ratio);
+    if (size.isEmpty())
         return failure(QStringLiteral("A picture of %1 x %2 pixels at scale %3 is too large or empty")
                            .arg(w.width())
                            .arg(w.height())
@@ -92,8 +93,8 @@ Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
     QImage image = render_picture(w, scale);
     if (image.isNull())
         return failure(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels")
-                           .arg(image_size(w, ratio).width())
-                           .arg(image_size(w, ratio).height()));
+                           .arg(size.width())
+                           .arg(size.height()));
     // Keeps the physical size of the picture whatever the scale, for programs that read the resolution.
     const int dots_per_metre = int(std::lround(logical_dpi * ratio / 0.0254));
     image.setDotsPerMeterX(dots_per_metre);

@@ -70,11 +70,10 @@ public:
     }
 
 private:
-    /// The pixels of a square outlined by one pen in one direction.
+    /// The pixels of a square outlined by one pen in one direction; a null image until it is drawn.
     struct Square
     {
         QPen pen;
-        bool valid = false;
         int pad = 0;
         /// Pixels a row, and rows: the outline runs from pad to side - 1 - pad both ways.
         int side = 0;
@@ -86,10 +85,9 @@ private:
         Square& sq = squares[(leftwards ? 1 : 0) + (upwards ? 2 : 0)];
         QPen key = pen;
         key.setColor(Qt::black);
-        if (sq.valid && sq.pen == key)
+        if (!sq.image.isNull() && sq.pen == key)
             return sq;
         sq.pen = key;
-        sq.valid = true;
         sq.pad = xor_reach(pen);
         const int inner = 4 * sq.pad + 4;
         sq.side = inner + 2 * sq.pad + 1;
