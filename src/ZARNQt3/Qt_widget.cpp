@@ -462,7 +462,7 @@ Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
     const QPen pen = p.pen();
     const QBrush brush = p.brush();
     const RasterOp op = p.compositionMode();
-    QPen dots(Qt::white, 1, Qt::CustomDashLine);
+    QPen dots(QBrush(Qt::white), 1, Qt::CustomDashLine, Qt::FlatCap);
     dots.setDashPattern({1, 1});
     if (p.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
