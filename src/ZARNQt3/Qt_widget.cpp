@@ -464,7 +464,9 @@ Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
     const RasterOp op = p.compositionMode();
     QPen dots(QBrush(Qt::white), 1, Qt::CustomDashLine, Qt::FlatCap);
     dots.setDashPattern({1, 1});
-    if (p.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+    // Only the raster engine of pixmaps and images does exclusive-or; the PDF engine claims raster
+    // operations but draws them as plain source-over, which would leave white dots on white paper.
+    if (p.paintEngine()->type() == QPaintEngine::Raster)
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     else if (qGray(p.background().color().rgb()) >= 128)
         dots.setColor(Qt::black);

@@ -386,8 +386,8 @@ private:
 
 /// Draws \a box as a focus rectangle at its pixel position and refreshes the screen unless locked: a dotted
 /// outline in exclusive-or with white, which inverts the pixels under it and so shows on any pen and
-/// background. A painter without raster operations (a printer's) draws the dots in black or white instead,
-/// whichever stands out from the background.
+/// background. On other devices than pixmaps and images (a printer, an SVG file) the dots are black or
+/// white instead, whichever stands out from the painter's background.
 ZARN_QT3_EXPORT Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box);
 /// Puts the painter's brush aside and draws the following shapes unfilled.
 ZARN_QT3_EXPORT Qt_widget& noFill(Qt_widget& w);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Layers: the activation protocol, attachment, the routing of events to ordinary and standard layers,
 // printing through the layer pipeline and the object hand-off.
+#include <ZARN/Bbox_2.h>
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
@@ -133,6 +134,7 @@ private slots:
     void drawingStateReadsThePrintingPainter();
     void printedPageShowsTheWholePicture_data();
     void printedPageShowsTheWholePicture();
+    void printedBoxIsDotsThatStandOut();
     void printUnderOuterLockCompletesThePage();
 
     void newObjectReachesEveryReceiver();
@@ -785,6 +787,35 @@ void tst_Layer::printedPageShowsTheWholePicture()
                      || std::abs(picture.height() - printable.height()) <= 2,
                  qPrintable(text(picture)));
     }
+}
+
+void tst_Layer::printedBoxIsDotsThatStandOut()
+{
+    // A printer has no exclusive-or: the focus rectangle is printed in dots that stand out from the
+    // background, black on the white page, without a warning.
+    Printing_widget w;
+    w.resize(200, 100);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.set_window(-2, 2, -1, 1);
+    QObject::connect(&w, &Qt_widget::custom_redraw, &w, [&w] { w << ZARN::Bbox_2(-1, -0.5, 1, 0.5); });
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(dir.filePath("box.pdf"));
+    w.render_to_printer(printer);
+
+    QString why;
+    const QImage page = ZarnTest::pdfPage(dir.filePath("box.pdf"), w.logicalDpiX(), &why);
+    QVERIFY2(!page.isNull(), qPrintable(why));
+    const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
+    // The box's top side, 100 pixels from column 50 on row 25 of the picture: dotted, so about half dark.
+    int dark = 0;
+    for (int x = 55; x < 145; ++x)
+        dark += qGray(page.pixel(printable.left() + x, printable.top() + 25)) < 128;
+    QVERIFY2(dark > 20 && dark < 70, qPrintable(QString::number(dark)));
 }
 
 void tst_Layer::printUnderOuterLockCompletesThePage()
