@@ -17,10 +17,15 @@ void Qt_widget_2_core::redraw()
     lock();
     clear();
     is_drawn_ = false;
-    if (listener_)
-        listener_->notify(Listener_core::PICTURE_REQUESTED);
+    draw_picture(true);
     is_drawn_ = true;
     unlock();
+}
+
+void Qt_widget_2_core::draw_picture(bool)
+{
+    if (listener_)
+        listener_->notify(Listener_core::PICTURE_REQUESTED);
 }
 
 } // namespace internal

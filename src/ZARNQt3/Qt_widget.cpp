@@ -3,11 +3,13 @@
 #include <ZARN/IO/Qt_widget_layer.h>
 
 #include <QEnterEvent>
+#include <QPaintEngine>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -290,12 +292,18 @@ void Qt_widget::redraw()
         return;
     clear();
     lock();
+    draw_picture(true);
+    unlock();
+}
+
+void Qt_widget::draw_picture(bool with_tools)
+{
     emit redraw_on_back();
     serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); });
-    serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); });
+    if (with_tools)
+        serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); });
     emit custom_redraw();
     emit redraw_on_front();
-    unlock();
 }
 
 void Qt_widget::paintEvent(QPaintEvent*)
@@ -349,7 +357,7 @@ void Qt_widget::showEvent(QShowEvent* e)
 
 QColor Qt_widget::color() const
 {
-    return painter->pen().color();
+    return painter_in_use()->pen().color();
 }
 
 void Qt_widget::setColor(const QColor& c)
@@ -362,7 +370,7 @@ void Qt_widget::setColor(const QColor& c)
 
 QColor Qt_widget::backgroundColor() const
 {
-    return painter->background().color();
+    return painter_in_use()->background().color();
 }
 
 void Qt_widget::setBackgroundColor(const QColor& c)
@@ -376,7 +384,7 @@ void Qt_widget::setBackgroundColor(const QColor& c)
 
 QColor Qt_widget::fillColor() const
 {
-    return painter->brush().color();
+    return painter_in_use()->brush().color();
 }
 
 void Qt_widget::setFillColor(const QColor& c)
@@ -386,7 +394,7 @@ void Qt_widget::setFillColor(const QColor& c)
 
 bool Qt_widget::isFilled() const
 {
-    return painter->brush().style() != Qt::NoBrush;
+    return painter_in_use()->brush().style() != Qt::NoBrush;
 }
 
 void Qt_widget::setFilled(bool filled)
@@ -408,7 +416,7 @@ void Qt_widget::setFilled(bool filled)
 
 unsigned int Qt_widget::lineWidth() const
 {
-    return unsigned(painter->pen().width());
+    return unsigned(painter_in_use()->pen().width());
 }
 
 void Qt_widget::setLineWidth(unsigned int w)
@@ -421,7 +429,7 @@ void Qt_widget::setLineWidth(unsigned int w)
 
 RasterOp Qt_widget::rasterOp() const
 {
-    return painter->compositionMode();
+    return painter_in_use()->compositionMode();
 }
 
 void Qt_widget::setRasterOp(RasterOp op)
@@ -447,14 +455,26 @@ Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
     const int y1 = w.y_pixel(box.ymin());
     const int x2 = w.x_pixel(box.xmax());
     const int y2 = w.y_pixel(box.ymax());
-    // A dotted one-pixel outline in the pen's colour, reaching upwards from the lower-left corner.
+    // A focus rectangle: a one-pixel outline of every other pixel, reaching upwards from the lower-left
+    // corner, that takes nothing from the pen. Exclusive-or with white inverts what lies under it, so it
+    // shows whatever the pen and the background.
     QPainter& p = w.get_painter();
     const QPen pen = p.pen();
     const QBrush brush = p.brush();
-    p.setPen(QPen(pen.color(), 1, Qt::DotLine));
+    const RasterOp op = p.compositionMode();
+    QPen dots(QBrush(Qt::white), 1, Qt::CustomDashLine, Qt::FlatCap);
+    dots.setDashPattern({1, 1});
+    // Only the raster engine of pixmaps and images does exclusive-or; the PDF engine claims raster
+    // operations but draws them as plain source-over, which would leave white dots on white paper.
+    if (p.paintEngine()->type() == QPaintEngine::Raster)
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    else if (qGray(p.background().color().rgb()) >= 128)
+        dots.setColor(Qt::black);
+    p.setPen(dots);
     p.setBrush(Qt::NoBrush);
     // From the corners rather than x2 - x1 and y2 - y1: saturated corners would overflow the int range.
     p.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+    p.setCompositionMode(op);
     p.setPen(pen);
     p.setBrush(brush);
     w.do_paint();
@@ -623,6 +643,14 @@ void Qt_widget::render_to_printer(QPrinter& target)
     // The page gets its own painter beside the pixmap's, which stays open and untouched; the page is
     // complete when that painter ends.
     QPainter page(&target);
+    // Printer dots a widget pixel for the picture's physical size, then no larger than the printable
+    // area (the printer's device rectangle). The window-to-viewport mapping does the scaling, so drawing
+    // code that sets its own world transform keeps it.
+    const double sx = double(target.logicalDpiX()) / logicalDpiX();
+    const double sy = double(target.logicalDpiY()) / logicalDpiY();
+    const double fit = std::min({1.0, target.width() / (width() * sx), target.height() / (height() * sy)});
+    page.setWindow(0, 0, width(), height());
+    page.setViewport(0, 0, int(std::floor(width() * sx * fit)), int(std::floor(height() * sy * fit)));
     page.setClipRect(0, 0, width(), height());
     render_through(page, false);
 }
@@ -639,10 +667,7 @@ void Qt_widget::render_through(QPainter& target, bool as_on_screen)
     }
     print_painter = &target;
     lock();
-    emit redraw_on_back();
-    serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }); // the navigation tools are not drawn
-    emit custom_redraw();
-    emit redraw_on_front();
+    draw_picture(false);
     print_painter = nullptr;
     unlock();
 }

@@ -6,7 +6,9 @@
 #include <ZARN/IO/Qt_widget.h>
 
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace ZarnTest {
@@ -25,6 +27,33 @@ inline int differingPixels(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x)
             n += a.pixel(x, y) != b.pixel(x, y);
     return n;
+}
+
+/// Runs the program \a tool of poppler-utils with \a args and returns its output; *\a ok says whether it ran
+/// and succeeded, and the text says why not otherwise.
+inline QString runTool(const QString& tool, const QStringList& args, bool* ok)
+{
+    *ok = false;
+    const QString path = QStandardPaths::findExecutable(tool);
+    if (path.isEmpty())
+        return tool + QStringLiteral(" (poppler-utils) is not installed");
+    QProcess p;
+    p.start(path, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    *ok = true;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+/// The first page of the PDF file \a pdf as pdftoppm shows it at \a dpi dots an inch, or a null image, with
+/// the reason in *\a why.
+inline QImage pdfPage(const QString& pdf, int dpi, QString* why)
+{
+    const QString stem = pdf + QStringLiteral("-page");
+    bool ok;
+    *why = runTool(QStringLiteral("pdftoppm"),
+                   {"-r", QString::number(dpi), "-png", "-singlefile", "-f", "1", "-l", "1", pdf, stem}, &ok);
+    return ok ? QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 /// Attaches \a layer as a standard layer, as the standard toolbar does, without building a toolbar.

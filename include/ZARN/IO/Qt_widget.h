@@ -33,6 +33,7 @@ class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
 namespace internal {
 struct Picture_export;
+struct Standard_layers;
 } // namespace internal
 
 /// The painter's raster operation: CompositionMode_SourceOver copies, RasterOp_SourceXorDestination
@@ -130,8 +131,9 @@ public:
     /// A world distance along y in pixels, truncated toward zero and not negated.
     int y_pixel_dist(double d) const;
 
-    /// The painter all drawing goes through: open on the pixmap, or on the page while a print runs.
-    QPainter& get_painter() { return print_painter ? *print_painter : *painter; }
+    /// The painter all drawing goes through: open on the pixmap, or on the page while a print or an export
+    /// runs. The drawing state below reads and writes this painter.
+    QPainter& get_painter() { return *painter_in_use(); }
     /// The off-screen picture; its device pixel ratio is the widget's.
     QPixmap& get_pixmap() { return *pixmap; }
     /// The identity matrix given to the painter at construction; changes reach the painter only when the
@@ -147,7 +149,7 @@ public:
     /// Fills the pixmap with the background colour; the screen is not refreshed.
     void clear();
 
-    /// The pen's colour on the pixmap's painter (black at construction).
+    /// The pen's colour (black at construction).
     QColor color() const;
     /// Changes the pen's colour only; its width and style stay.
     void setColor(const QColor& c);
@@ -254,9 +256,8 @@ signals:
     ///@}
 
 public slots:
-    /// Opens the printer dialog and, if confirmed, prints the back signal, the active ordinary layers and
-    /// the custom and front signals at the widget's size in device units. The settings chosen stay in
-    /// force for the next print.
+    /// Opens the printer dialog and, if confirmed, prints the picture as render_to_printer() does. The
+    /// settings chosen stay in force for the next print.
     void print_to_ps();
     /// Clears the pixmap and draws everything: redraw_on_back(), the active ordinary then standard
     /// layers, custom_redraw(), redraw_on_front(); then refreshes the screen unless a lock is held.
@@ -268,7 +269,14 @@ public slots:
     bool forth();
 
 protected:
-    /// The drawing part of print_to_ps(): prints on \a printer, already set up, without a dialog.
+    /*!
+      The drawing part of print_to_ps(): prints on \a printer, already set up, without a dialog. The page
+      shows what a redraw() draws, without the navigation tools, on a blank page with a new painter's
+      settings. It has the widget's physical size on the screen (the printer's resolution against the
+      screen's logical one), scaled down to the printable area, keeping its aspect, when it is larger, and
+      clipped to the picture. Drawing code draws in widget pixels as on the screen: the printing painter
+      does the scaling, and get_painter() and the drawing state answer that painter meanwhile.
+    */
     void render_to_printer(QPrinter& printer);
 
     /// Emits s_event(), lets QWidget::event() call the handlers below, then offers the event to the active
@@ -304,13 +312,23 @@ protected:
 private:
     friend class Qt_widget_standard_toolbar;
     friend struct internal::Picture_export;
+    friend struct internal::Standard_layers;
 
-    /// The pipeline shared by printing and picture export: redraw_on_back(), the active ordinary layers,
-    /// custom_redraw(), redraw_on_front(), with get_painter() answering \a target, which is open and set
-    /// up by the caller. With \a as_on_screen, \a target first takes the pixmap painter's pen, brush,
-    /// font, background, transform, raster operation and hints and is filled with the background, so that
-    /// it draws what a redraw() would; printing starts from a blank page and a new painter's defaults.
+    /*!
+      The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers, the active
+      standard layers when \a with_tools, custom_redraw(), redraw_on_front(). The one definition that
+      redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
+      kinetic widget asks its listener), and then prints and exports what it shows.
+    */
+    virtual void draw_picture(bool with_tools);
+    /// draw_picture() without the navigation tools, with get_painter() answering \a target, which is open
+    /// and set up by the caller. With \a as_on_screen, \a target first takes the pixmap painter's pen,
+    /// brush, font, background, transform, raster operation and hints and is filled with the background,
+    /// so that it draws what a redraw() would; printing starts from a blank page and a new painter's
+    /// defaults.
     void render_through(QPainter& target, bool as_on_screen);
+    /// The painter get_painter() answers.
+    QPainter* painter_in_use() const { return print_painter ? print_painter : painter.get(); }
 
     /// Attaches a navigation tool: activated and marked as eating events.
     void attach_standard(Qt_widget_layer* layer);
@@ -366,7 +384,10 @@ private:
     friend Qt_widget& noFill(Qt_widget& w);
 };
 
-/// Draws \a box as a dotted outline at its pixel position and refreshes the screen unless locked.
+/// Draws \a box as a focus rectangle at its pixel position and refreshes the screen unless locked: a dotted
+/// outline in exclusive-or with white, which inverts the pixels under it and so shows on any pen and
+/// background. On other devices than pixmaps and images (a printer, an SVG file) the dots are black or
+/// white instead, whichever stands out from the painter's background.
 ZARN_QT3_EXPORT Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box);
 /// Puts the painter's brush aside and draws the following shapes unfilled.
 ZARN_QT3_EXPORT Qt_widget& noFill(Qt_widget& w);

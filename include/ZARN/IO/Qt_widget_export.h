@@ -18,8 +18,9 @@ class Qt_widget;
   \brief Picture export of a Qt_widget into PNG, SVG and PDF files.
 
   Every function here draws the picture anew rather than copying the on-screen pixmap: it runs the
-  pipeline that printing runs (redraw_on_back(), the active ordinary layers, custom_redraw(),
-  redraw_on_front()) on a painter of its own, with get_painter() answering that painter while it runs.
+  drawing steps that redraw() and printing run (redraw_on_back(), the active ordinary layers,
+  custom_redraw(), redraw_on_front(); for the kinetic widget, its listener) on a painter of its own, with
+  get_painter() and the drawing state answering that painter while it runs.
   The painter starts from the widget painter's pen, brush, font, background, raster operation and hints,
   and the picture is first filled with the background colour, so what it shows is what a redraw() would
   show now. The navigation tools are not drawn, the pixmap and the widget's painter are left alone, and the

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QTimerEvent>
 
+#include <charconv>
 #include <utility>
 
 namespace ZARN {
@@ -30,8 +31,11 @@ namespace ZARN {
   A plain left press grabs the drawing; while the drag lasts every move draws, with exclusive-or straight
   into the pixmap, a gray line from the grab point to the pointer and a green label at the pointer. The
   label shows the world coordinates that the widget gives the pixel position of the offset (dx, dy), as
-  " dx=%20.6f, dy=%20.6f"; only its first 49 characters are drawn, so huge coordinates are cut. The pen is
-  left green afterwards. A plain left release moves the window by the world distance between grab point
+  " dx=%20.6f, dy=%20.6f" as printf formats it in the C locale (negative zero keeps its sign); only its
+  first 49 characters are drawn, so huge coordinates are cut. The line is exactly one exclusive-or
+  drawLine() from the grab point to the pointer, wherever the pointer is. The pen colour and the raster
+  operation are given back after each move, so the host's drawing never takes the tool's colours. A plain
+  left release moves the window by the world distance between grab point
   and release point (Qt_widget::move_center(), which redraws and emits rangesChanged(), also for a
   release at the grab point). Presses and releases with another button or with Shift, Control or Alt are
   ignored; a press during a drag keeps the first grab point.
@@ -65,6 +69,9 @@ public:
     void mouseMoveEvent(QMouseEvent* e) override;
     /// Draws nothing: a full redraw has cleared the pixmap, so the next move must not erase.
     void draw() override;
+    /// Whether a drag is pending: a plain left press grabbed a point that no plain left release has let go
+    /// yet. Only observes.
+    bool is_dragging() const { return on_first; }
 
 protected:
     /// Saves the widget's cursor, shows the open hand and starts the 100 ms cursor timer.
@@ -76,6 +83,8 @@ private:
     bool is_pure(Qt::KeyboardModifiers m) const { return internal::is_pure(m); }
     /// The label for the pixel offset (\a dx, \a dy), cut to the 49 characters that are drawn.
     QString drag_label(int dx, int dy) const;
+    /// \a v as printf's "%20.6f" writes it in the C locale, whatever its magnitude.
+    static QString printf_field(double v);
     /// The line from the grab point to (\a x, \a y) and \a label there, in the painter's raster operation.
     void draw_overlay(int x, int y, const QString& label);
 
@@ -146,7 +155,7 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     QString label = drag_label(p.x() - first_x, p.y() - first_y);
     internal::xor_redraw(
-        *widget, internal::Pen_colour::keep, !wasrepainted,
+        *widget, !wasrepainted,
         [&] { draw_overlay(x2, y2, drawn_label); },
         [&] { draw_overlay(p.x(), p.y(), label); });
     drawn_label = std::move(label);
@@ -178,9 +187,19 @@ inline void Qt_widget_handtool::deactivating()
 inline QString Qt_widget_handtool::drag_label(int dx, int dy) const
 {
     // Formatted in full whatever the magnitude, then cut: the numbers have no upper bound on their length.
-    QString text = QString::asprintf(" dx=%20.6f, dy=%20.6f", widget->x_real(dx), widget->y_real(dy));
+    QString text = QStringLiteral(" dx=") + printf_field(widget->x_real(dx)) + QStringLiteral(", dy=")
+        + printf_field(widget->y_real(dy));
     text.truncate(49);
     return text;
+}
+
+inline QString Qt_widget_handtool::printf_field(double v)
+{
+    // to_chars with a precision is printf in the C locale, but unlike QString::asprintf it keeps the sign
+    // of negative zero. The largest double takes 309 digits before the point.
+    char digits[400];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 6);
+    return QString::fromLatin1(digits, end.ptr - digits).rightJustified(20);
 }
 
 inline void Qt_widget_handtool::draw_overlay(int x, int y, const QString& label)

@@ -22,23 +22,20 @@ inline bool is_pure(Qt::KeyboardModifiers m)
     return !(m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
 }
 
-/// What an exclusive-or drawing leaves of the pen colour it set: put back, or kept for the host to see.
-enum class Pen_colour { restore, keep };
-
 /*!
-  Runs \a draw with the widget's painter in exclusive-or mode, then puts back the raster operation that was
-  in force and, with Pen_colour::restore, the pen colour. Exclusive-or is what lets a tool draw an overlay
-  straight into the pixmap and take it out again by drawing it once more, without redrawing the scene.
+  Runs \a draw with the widget's painter in exclusive-or mode, then puts back the raster operation and the
+  pen colour that were in force: the host never draws with a tool's colours. Exclusive-or is what lets a
+  tool draw an overlay straight into the pixmap and take it out again by drawing it once more, without
+  redrawing the scene.
 */
 template <class Draw>
-void with_xor(Qt_widget& w, Pen_colour pen, Draw&& draw)
+void with_xor(Qt_widget& w, Draw&& draw)
 {
     const RasterOp op = w.rasterOp();
     const QColor colour = w.color();
     w.setRasterOp(QPainter::RasterOp_SourceXorDestination);
     draw();
-    if (pen == Pen_colour::restore)
-        w.setColor(colour);
+    w.setColor(colour);
     // After the unlock inside draw(): a screen refresh reopens the pixmap's painter, which starts again
     // in copy mode.
     w.setRasterOp(op);
@@ -83,9 +80,9 @@ void in_pieces(Qt_widget& w, Draw&& draw)
   to erase only.
 */
 template <class Erase, class Draw>
-void xor_redraw(Qt_widget& w, Pen_colour pen, bool drawn, Erase&& erase, Draw&& draw)
+void xor_redraw(Qt_widget& w, bool drawn, Erase&& erase, Draw&& draw)
 {
-    with_xor(w, pen, [&] {
+    with_xor(w, [&] {
         w.lock();
         if (drawn)
             erase();

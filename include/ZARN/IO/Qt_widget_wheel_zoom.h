@@ -9,6 +9,7 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/internal/Standard_layers.h>
 
 #include <QEvent>
 #include <QList>
@@ -40,9 +41,15 @@ namespace ZARN {
   own, since the history already holds the newer window; so does destroying the layer, which may happen
   while its widget is being destroyed and can no longer be asked to record.
 
-  It is an ordinary layer that eats no events: attached with attach(), it receives wheel events only
-  while no navigation tool of the standard toolbar is active, since the widget withholds events from
-  ordinary layers then. It does nothing while the widget is hidden (its scales are not computed yet).
+  It is an ordinary layer that eats no events, attached with attach(), and it zooms whatever navigation
+  tool of the standard toolbar is on, except while the zoom-rectangle or pan tool has a drag pending (a
+  first corner set, a point grabbed), which holds a position in pixels that a zoom would move. It reaches
+  the wheel events two ways, and acts on each event once: while no tool eats events, the widget hands
+  them to wheelEvent() in the layer's turn among the ordinary layers; while a tool is on, the widget
+  withholds them from ordinary layers, and the layer takes them from the widget's relay signal
+  s_wheelEvent() instead, which the widget emits for every wheel event before serving any layer. A layer
+  that is inactive or detached zooms on neither way. It does nothing while the widget is hidden (its
+  scales are not computed yet).
 */
 class ZARN_QT3_EXPORT Qt_widget_wheel_zoom : public Qt_widget_layer
 {
@@ -68,14 +75,19 @@ public:
     /// Whether notches have been applied that the history has not recorded yet.
     bool gesture_pending() const { return pending; }
 
-    /// Zooms about the cursor by factor() to the power of the vertical delta in notches.
+    /// Zooms about the cursor by factor() to the power of the vertical delta in notches, unless a tool's
+    /// drag is pending.
     void wheelEvent(QWheelEvent* e) override;
 
 protected:
+    /// Follows the widget's relay signals, so that the wheel zooms while a navigation tool is on.
+    void activating() override;
     /// Records a pending gesture.
     void deactivating() override;
 
 private:
+    /// The widget's relay of every wheel event: zooms when the widget withholds it from this layer.
+    void relayed_wheel(QWheelEvent* e);
     /// Records the pending gesture's window in the widget's histories, once.
     void end_gesture();
     /// Called for every window the widget announces: one that is not this layer's ends the gesture.
@@ -107,7 +119,7 @@ inline void Qt_widget_wheel_zoom::wheelEvent(QWheelEvent* e)
 {
     Qt_widget* w = widget;
     const int delta = e->angleDelta().y();
-    if (!w || delta == 0 || !w->isVisible())
+    if (!w || delta == 0 || !w->isVisible() || internal::Standard_layers::drag_pending(*w))
         return;
     follow(w);
 
@@ -144,9 +156,21 @@ inline void Qt_widget_wheel_zoom::wheelEvent(QWheelEvent* e)
     gesture_end.start();
 }
 
+inline void Qt_widget_wheel_zoom::activating()
+{
+    if (widget)
+        follow(widget);
+}
+
 inline void Qt_widget_wheel_zoom::deactivating()
 {
     end_gesture();
+}
+
+inline void Qt_widget_wheel_zoom::relayed_wheel(QWheelEvent* e)
+{
+    if (widget == followed && internal::Standard_layers::withheld_from(*widget, *this))
+        wheelEvent(e);
 }
 
 inline void Qt_widget_wheel_zoom::end_gesture()
@@ -191,6 +215,7 @@ inline void Qt_widget_wheel_zoom::follow(Qt_widget* w)
     followed = w;
     connect(w, &Qt_widget::rangesChanged, this, &Qt_widget_wheel_zoom::ranges_changed);
     connect(w, &Qt_widget::s_event, this, &Qt_widget_wheel_zoom::widget_event);
+    connect(w, &Qt_widget::s_wheelEvent, this, &Qt_widget_wheel_zoom::relayed_wheel);
 }
 
 } // namespace ZARN

@@ -60,6 +60,9 @@ public:
     void leaveEvent(QEvent* e) override;
     /// Draws nothing: a full redraw has cleared the pixmap, so the next move must not erase.
     void draw() override;
+    /// Whether a rectangle is pending: its first corner is set, and no release, Escape or deactivation has
+    /// finished or dropped it yet. Only observes.
+    bool is_dragging() const { return on_first; }
 
 protected:
     /// Saves focus policy and cursor, then takes strong focus and shows the cross cursor.
@@ -127,7 +130,7 @@ inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     noFill(*widget);
     internal::xor_redraw(
-        *widget, internal::Pen_colour::restore, !widgetrepainted,
+        *widget, !widgetrepainted,
         [&] {
             widget->setColor(QColor(Qt::green));
             draw_rectangle(x2, y2);
@@ -181,7 +184,7 @@ inline void Qt_widget_zoomrect::erase()
 {
     noFill(*widget);
     internal::xor_redraw(
-        *widget, internal::Pen_colour::restore, !widgetrepainted,
+        *widget, !widgetrepainted,
         [&] {
             *widget << GREEN;
             draw_rectangle(x2, y2);

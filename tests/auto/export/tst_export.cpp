@@ -13,9 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -142,20 +140,6 @@ QString checkSamples(const QImage& image, double ratio)
                 .arg(seen.name(), s.colour.name());
     }
     return QString();
-}
-
-QString run(const QString& tool, const QStringList& args, bool* ok)
-{
-    *ok = false;
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty())
-        return tool + QStringLiteral(" (poppler-utils) is not installed");
-    QProcess p;
-    p.start(path, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-    *ok = true;
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
 QByteArray head(const QString& path, int n)
@@ -349,13 +333,14 @@ void tst_Export::pdfIsOnePageOfThePicture()
     QVERIFY2(r.ok, qPrintable(r.error));
 
     bool ok;
-    const QString info = run(QStringLiteral("pdfinfo"), {file}, &ok);
+    const QString info = ZarnTest::runTool(QStringLiteral("pdfinfo"), {file}, &ok);
     QVERIFY2(ok, qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+320 x 240 pts"))), qPrintable(info));
 
     const QString stem = dir.filePath("page");
-    const QString out = run(QStringLiteral("pdftoppm"), {"-r", "72", "-png", "-singlefile", file, stem}, &ok);
+    const QString out =
+        ZarnTest::runTool(QStringLiteral("pdftoppm"), {"-r", "72", "-png", "-singlefile", file, stem}, &ok);
     QVERIFY2(ok, qPrintable(out));
     const QImage page(stem + QStringLiteral(".png"));
     QCOMPARE(page.size(), QSize(320, 240));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The kinetic drawing widget, whose listener draws every redraw, and the kinetic main window: its parts,
 // its playback buttons and a small simulation clocked by the kinetic timer.
+#include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -197,7 +199,7 @@ private slots:
     void destroyedListenerIsNotAsked();
     void redrawUnderOuterLockRefreshesAtTheOuterUnlock();
     void layersAreServedButNotDrawn();
-    void printingDoesNotAskTheListener();
+    void printAndExportShowTheListenersPicture();
 
     void windowIsBuiltHiddenAroundTheWidget();
     void windowAsksForItsWorldWindow();
@@ -386,7 +388,42 @@ void tst_Kinetic_window::layersAreServedButNotDrawn()
     QCOMPARE(tool.keys, 1);
 }
 
-void tst_Kinetic_window::printingDoesNotAskTheListener()
+namespace {
+
+// A listener whose picture has shapes of several colours and a wide line, drawn with the colours it sets.
+struct Scene_listener : Qt_widget_2_core::Listener
+{
+    explicit Scene_listener(Qt_widget_2_core* w) : Qt_widget_2_core::Listener(w) {}
+    void notify(Notification_kind) override
+    {
+        ++asked;
+        Qt_widget_2_core& w = *notifier();
+        QPainter& p = w.get_painter();
+        p.fillRect(20, 20, 120, 60, QColor(40, 80, 220));
+        p.fillRect(150, 30, 30, 30, QColor(220, 30, 30));
+        w.setColor(QColor(20, 140, 40));
+        w.setLineWidth(4);
+        p.drawLine(10, 90, 190, 10);
+    }
+    int asked = 0;
+};
+
+// The share of pixels of \a a that are within \a tolerance of \a b's in every channel.
+double similarity(const QImage& a, const QImage& b, int tolerance)
+{
+    int same = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            same += std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance
+                && std::abs(qBlue(p) - qBlue(q)) <= tolerance;
+        }
+    return double(same) / (a.width() * a.height());
+}
+
+} // namespace
+
+void tst_Kinetic_window::printAndExportShowTheListenersPicture()
 {
     struct Printing_widget : Qt_widget_2_core
     {
@@ -394,21 +431,50 @@ void tst_Kinetic_window::printingDoesNotAskTheListener()
         using Qt_widget::render_to_printer;
     } w(nullptr);
     w.resize(200, 100);
-    Picture_listener l(&w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Scene_listener l(&w);
     Counting_layer host;
     w.attach(&host);
+    w.redraw();
+    const QImage screen = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(l.asked, 1);
+    w.set_picture_is_current(false); // what a driver that knows its picture is stale says
     Redraw_signals signals_(&w);
 
+    // Exported: drawn anew by the listener, pixel for pixel what the screen shows.
     QTemporaryDir dir;
+    const ZARN::Export_result exported = ZARN::export_picture(w, dir.filePath("picture.png"));
+    QVERIFY2(exported.ok, qPrintable(exported.error));
+    QCOMPARE(l.asked, 2);
+    const QImage png = QImage(dir.filePath("picture.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(png.size(), screen.size());
+    QCOMPARE(ZarnTest::differingPixels(png, screen), 0);
+    QCOMPARE(ZARN::render_picture(w).convertToFormat(QImage::Format_RGB32), screen);
+    QCOMPARE(l.asked, 3);
+
+    // Printed: the same picture on the page, at the top left corner of the printable area.
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(dir.filePath("page.pdf"));
     w.render_to_printer(printer);
-
-    QCOMPARE(l.asked, 0);
-    QCOMPARE(host.draws, 1);
-    QCOMPARE(signals_.count(), 3);
+    QCOMPARE(l.asked, 4);
     QCOMPARE(pdfPageCount(dir.filePath("page.pdf")), 1);
+    QString why;
+    const QImage page = ZarnTest::pdfPage(dir.filePath("page.pdf"), w.logicalDpiX(), &why);
+    QVERIFY2(!page.isNull(), qPrintable(why));
+    const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
+    const QImage printed = page.copy(QRect(printable.topLeft(), screen.size()));
+    const double same = similarity(printed, screen, 48);
+    QVERIFY2(same > 0.98, qPrintable(QString::number(same)));
+
+    // Neither asked the layers or emitted the redraw signals, as the screen's redraw does not, and the
+    // picture on the screen is as current as it was.
+    QCOMPARE(host.draws, 0);
+    QCOMPARE(signals_.count(), 0);
+    QVERIFY(!w.picture_is_current());
+    QCOMPARE(w.grab().toImage().convertToFormat(QImage::Format_RGB32), screen);
 }
 
 // ---- The kinetic main window
@@ -536,6 +602,8 @@ void tst_Kinetic_window::printButtonPrintsTheWidget()
     win.show();
     QVERIFY(QTest::qWaitForWindowExposed(&win));
     Mode_listener core_listener(win.button_handler());
+    Picture_listener picture(win.widget());
+    picture.square = win.widget()->rect(); // the whole picture red
     Counting_layer host;
     win.widget()->attach(&host);
     QSignalSpy front(win.widget(), SIGNAL(redraw_on_front()));
@@ -559,8 +627,22 @@ void tst_Kinetic_window::printButtonPrintsTheWidget()
 
     QCOMPARE(dialog_parent, static_cast<QWidget*>(win.widget()));
     QCOMPARE(pdfPageCount(pdf), 1);
-    QCOMPARE(host.draws, 1);
-    QCOMPARE(front.count(), 1);
+    // The listener's picture, whole: as square on the page as the widget is.
+    QCOMPARE(picture.asked, 1);
+    QString why;
+    const QImage page = ZarnTest::pdfPage(pdf, 72, &why);
+    QVERIFY2(!page.isNull(), qPrintable(why));
+    QRect red;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y) == QColor(Qt::red))
+                red |= QRect(x, y, 1, 1);
+    QVERIFY(red.width() > 100);
+    const double aspect = double(win.widget()->width()) / win.widget()->height();
+    QVERIFY2(std::abs(double(red.width()) / red.height() - aspect) < 0.02,
+             qPrintable(QString("%1 x %2").arg(red.width()).arg(red.height())));
+    QCOMPARE(host.draws, 0);
+    QCOMPARE(front.count(), 0);
     QVERIFY(core_listener.modes.isEmpty());
     QCOMPARE(win.button_handler()->last_button_pressed(), Qt_core::STOP);
 }

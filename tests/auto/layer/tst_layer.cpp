@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Layers: the activation protocol, attachment, the routing of events to ordinary and standard layers,
 // printing through the layer pipeline and the object hand-off.
+#include <ZARN/Bbox_2.h>
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
@@ -130,6 +131,10 @@ private slots:
     void cancelledPrintDialogDrawsNothing();
     void confirmedPrintDialogPrintsTheOrdinaryLayers();
     void printingLeavesTheScreenAndPainterAlone();
+    void drawingStateReadsThePrintingPainter();
+    void printedPageShowsTheWholePicture_data();
+    void printedPageShowsTheWholePicture();
+    void printedBoxIsDotsThatStandOut();
     void printUnderOuterLockCompletesThePage();
 
     void newObjectReachesEveryReceiver();
@@ -646,6 +651,171 @@ void tst_Layer::printingLeavesTheScreenAndPainterAlone()
     QCOMPARE(f.w.lineWidth(), 3u);
     QCOMPARE(f.w.get_pixmap().toImage(), pixmapBefore);
     QCOMPARE(f.w.grab().toImage(), screenBefore);
+}
+
+void tst_Layer::drawingStateReadsThePrintingPainter()
+{
+    Print_fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.w.setColor(QColor(Qt::red));
+    f.w.setLineWidth(3);
+    f.w.setFillColor(QColor(Qt::yellow));
+
+    QStringList seen;
+    const auto state = [&f] {
+        return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+            .arg(f.w.color().name(), QString::number(f.w.lineWidth()), f.w.fillColor().name())
+            .arg(f.w.isFilled())
+            .arg(int(f.w.rasterOp()))
+            .arg(f.w.pointSize())
+            .arg(int(f.w.pointStyle()));
+    };
+    QObject::connect(&f.w, &Qt_widget::redraw_on_front, &f.w, [&] {
+        // The page's painter starts from its own defaults, and the getters answer it, not the screen's.
+        const QPainter& p = f.w.get_painter();
+        QCOMPARE(f.w.color(), p.pen().color());
+        QCOMPARE(int(f.w.lineWidth()), p.pen().width());
+        QCOMPARE(f.w.rasterOp(), p.compositionMode());
+        // What a layer sets during the print reads back during the print.
+        f.w.setColor(QColor(Qt::blue));
+        f.w.setLineWidth(7);
+        f.w.setFillColor(QColor(Qt::cyan));
+        f.w.setRasterOp(QPainter::CompositionMode_Multiply);
+        f.w.setPointSize(9);
+        f.w.setPointStyle(ZARN::CROSS);
+        seen << state();
+        f.w.setFilled(false);
+        seen << state();
+        // A host that saves and restores its colour gets back the page's, which it draws with.
+        const QColor saved = f.w.color();
+        f.w.setColor(QColor(Qt::green));
+        f.w.setColor(saved);
+        QCOMPARE(p.pen().color(), QColor(Qt::blue));
+        f.w.setRasterOp(QPainter::CompositionMode_SourceOver);
+    });
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("state.pdf"));
+    f.w.render_to_printer(printer);
+
+    const QString multiply = QString::number(int(QPainter::CompositionMode_Multiply));
+    const QString cross = QString::number(int(ZARN::CROSS));
+    QCOMPARE(seen, QStringList({"#0000ff 7 #00ffff 1 " + multiply + " 9 " + cross,
+                                "#0000ff 7 #00ffff 0 " + multiply + " 9 " + cross}));
+    // The screen's painter kept its own state.
+    QCOMPARE(f.w.color(), QColor(Qt::red));
+    QCOMPARE(f.w.lineWidth(), 3u);
+    QCOMPARE(f.w.fillColor(), QColor(Qt::yellow));
+    QVERIFY(f.w.isFilled());
+    QCOMPARE(f.w.rasterOp(), QPainter::CompositionMode_SourceOver);
+}
+
+void tst_Layer::printedPageShowsTheWholePicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("highResolution");
+    QTest::addColumn<bool>("fits");
+    // A4 portrait with Qt's default margins leaves about 7.6 by 11 inches: 730 by 1060 screen pixels.
+    QTest::newRow("fits, screen resolution") << QSize(200, 100) << false << true;
+    QTest::newRow("fits, high resolution") << QSize(300, 150) << true << true;
+    QTest::newRow("wider than the page, screen resolution") << QSize(900, 300) << false << false;
+    QTest::newRow("wider than the page, high resolution") << QSize(900, 300) << true << false;
+    QTest::newRow("taller than the page") << QSize(300, 1150) << true << false;
+}
+
+void tst_Layer::printedPageShowsTheWholePicture()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, highResolution);
+    QFETCH(bool, fits);
+
+    Printing_widget w;
+    w.resize(size);
+    // The whole picture blue, its right and bottom edges red: the page must show both edges.
+    QObject::connect(&w, &Qt_widget::custom_redraw, &w, [&w] {
+        QPainter& p = w.get_painter();
+        p.fillRect(0, 0, w.width(), w.height(), Qt::blue);
+        p.fillRect(w.width() - 20, 0, 20, w.height(), Qt::red);
+        p.fillRect(0, w.height() - 20, w.width(), 20, Qt::red);
+    });
+
+    QTemporaryDir dir;
+    QPrinter printer(highResolution ? QPrinter::HighResolution : QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setOutputFileName(dir.filePath("page.pdf"));
+    w.render_to_printer(printer);
+
+    // At the screen's resolution one page pixel is one widget pixel at its physical size.
+    const int dpi = w.logicalDpiX();
+    QString why;
+    const QImage page = ZarnTest::pdfPage(dir.filePath("page.pdf"), dpi, &why);
+    QVERIFY2(!page.isNull(), qPrintable(why));
+    const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+    QRect picture;
+    QRect red;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() < 100 && c.blue() > 150)
+                picture |= QRect(x, y, 1, 1);
+            else if (c.red() > 150 && c.blue() < 100)
+                red |= QRect(x, y, 1, 1);
+        }
+    picture |= red;
+    // Within the printable area, from its top left corner, and not cut: the red edges are there, as wide
+    // as the scaled picture makes them.
+    const auto text = [](QRect r) {
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(printable.adjusted(-1, -1, 1, 1).contains(picture),
+             qPrintable(QString("picture %1 on a printable area %2").arg(text(picture), text(printable))));
+    QVERIFY(std::abs(picture.left() - printable.left()) <= 1 && std::abs(picture.top() - printable.top()) <= 1);
+    QCOMPARE(red.right(), picture.right());
+    QCOMPARE(red.bottom(), picture.bottom());
+    const double scale = double(picture.width()) / size.width();
+    QVERIFY2(std::abs(picture.height() - size.height() * scale) <= 2, qPrintable(QString::number(scale)));
+    if (fits) {
+        QVERIFY2(std::abs(picture.width() - size.width()) <= 1, qPrintable(QString::number(picture.width())));
+    } else {
+        // Scaled down until one side fills the printable area.
+        QVERIFY(scale < 1);
+        QVERIFY2(std::abs(picture.width() - printable.width()) <= 2
+                     || std::abs(picture.height() - printable.height()) <= 2,
+                 qPrintable(text(picture)));
+    }
+}
+
+void tst_Layer::printedBoxIsDotsThatStandOut()
+{
+    // A printer has no exclusive-or: the focus rectangle is printed in dots that stand out from the
+    // background, black on the white page, without a warning.
+    Printing_widget w;
+    w.resize(200, 100);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.set_window(-2, 2, -1, 1);
+    QObject::connect(&w, &Qt_widget::custom_redraw, &w, [&w] { w << ZARN::Bbox_2(-1, -0.5, 1, 0.5); });
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(dir.filePath("box.pdf"));
+    w.render_to_printer(printer);
+
+    QString why;
+    const QImage page = ZarnTest::pdfPage(dir.filePath("box.pdf"), w.logicalDpiX(), &why);
+    QVERIFY2(!page.isNull(), qPrintable(why));
+    const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
+    // The box's top side, 100 pixels from column 50 on row 25 of the picture: dotted, so about half dark.
+    int dark = 0;
+    for (int x = 55; x < 145; ++x)
+        dark += qGray(page.pixel(printable.left() + x, printable.top() + 25)) < 128;
+    QVERIFY2(dark > 20 && dark < 70, qPrintable(QString::number(dark)));
 }
 
 void tst_Layer::printUnderOuterLockCompletesThePage()

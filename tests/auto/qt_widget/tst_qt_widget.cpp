@@ -248,7 +248,8 @@ private slots:
     void setBackgroundColorClearsWithoutRedrawing();
     void noFillDrawsOnlyTheOutline();
     void fillFollowsTheLastFillColour();
-    void boxOperatorDrawsADottedOutline();
+    void boxOperatorDrawsAFocusRectangle_data();
+    void boxOperatorDrawsAFocusRectangle();
     void unboundedBoxDrawsNothingInside();
     void xorDrawingTwiceRestoresThePicture_data();
     void xorDrawingTwiceRestoresThePicture();
@@ -998,37 +999,54 @@ void tst_Qt_widget::fillFollowsTheLastFillColour()
     QCOMPARE(interior(), QColor(Qt::green));
 }
 
-void tst_Qt_widget::boxOperatorDrawsADottedOutline()
+void tst_Qt_widget::boxOperatorDrawsAFocusRectangle_data()
 {
+    QTest::addColumn<QColor>("pen");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("black on black") << QColor(Qt::black) << QColor(Qt::black);
+    QTest::newRow("white on white") << QColor(Qt::white) << QColor(Qt::white);
+    QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white);
+    QTest::newRow("white on dark blue") << QColor(Qt::white) << QColor(0, 0, 96);
+}
+
+void tst_Qt_widget::boxOperatorDrawsAFocusRectangle()
+{
+    QFETCH(QColor, pen);
+    QFETCH(QColor, background);
+
     Qt_widget w(nullptr, "box");
     QVERIFY(showAt(w, QSize(400, 200)));
     w.set_window(-1, 1, -1, 1, false); // -2 .. 2 by -1 .. 1, 100 pixels per unit
-    w.setColor(Qt::red);
+    w.setBackgroundColor(background);
+    w.setColor(pen);
     w.setFillColor(Qt::green);
-    const QPen pen = w.get_painter().pen();
+    const QPen pen_before = w.get_painter().pen();
     const QBrush brush = w.get_painter().brush();
     Paint_counter counter(&w);
 
     QCOMPARE(&(w << Bbox_2(-1, -0.5, 1, 0.5)), &w);
     QCOMPARE(counter.count, 1);
-    QCOMPARE(w.get_painter().pen(), pen);
+    QCOMPARE(w.get_painter().pen(), pen_before);
     QCOMPARE(w.get_painter().brush(), brush);
+    QCOMPARE(w.rasterOp(), QPainter::CompositionMode_SourceOver);
 
-    // Columns 100 to 300 and rows 50 to 150: x_pixel and y_pixel of the box's corners. The one-pixel pen
-    // is r device pixels wide, centred on those lines.
+    // Columns 100 to 300 and rows 50 to 150: x_pixel and y_pixel of the box's corners. The one-pixel
+    // outline is r device pixels wide, centred on those lines, and inverts the background whatever the
+    // pen: exclusive-or with white.
     const QImage img = picture(w);
     const int r = int(w.devicePixelRatio());
-    QCOMPARE(extentOf(img, Qt::red), QRect(QPoint(100, 50) * r - QPoint(r / 2, r / 2), QPoint(300, 150) * r));
-    QCOMPARE(pixelAt(img, 200, 100), QColor(Qt::white)); // outline only, whatever the brush
-    // Dotted: each side shows the pen's colour and gaps of the background.
+    const QColor inverted = QColor::fromRgb(~background.rgb() | 0xff000000);
+    QCOMPARE(extentOf(img, inverted), QRect(QPoint(100, 50) * r - QPoint(r / 2, r / 2), QPoint(300, 150) * r));
+    QCOMPARE(pixelAt(img, 200, 100), background); // outline only, whatever the brush
+    // Dotted: each side shows dots and gaps of the background.
     const int along = 200 * r;
     const int down = 100 * r;
     for (int row : {50 * r, 150 * r}) {
-        const int n = countInRow(img, row, Qt::red);
+        const int n = countInRow(img, row, inverted);
         QVERIFY2(n > along / 4 && n < along - along / 4, qPrintable(QString("row %1: %2 dots").arg(row).arg(n)));
     }
     for (int col : {100 * r, 300 * r}) {
-        const int n = countInColumn(img, col, Qt::red);
+        const int n = countInColumn(img, col, inverted);
         QVERIFY2(n > down / 4 && n < down - down / 4, qPrintable(QString("column %1: %2 dots").arg(col).arg(n)));
     }
 
@@ -1044,10 +1062,10 @@ void tst_Qt_widget::unboundedBoxDrawsNothingInside()
     Qt_widget w(nullptr, "box");
     QVERIFY(showAt(w, QSize(400, 200)));
     w.set_window(-1, 1, -1, 1, false);
-    w.setColor(Qt::red);
+    const QImage before = picture(w);
     // Its corners convert to the ends of the int range: the sides lie far outside the widget.
     w << Bbox_2(-infinity, -1e300, infinity, 1e300);
-    QCOMPARE(extentOf(picture(w), Qt::red), QRect());
+    QCOMPARE(picture(w), before);
 }
 
 void tst_Qt_widget::xorDrawingTwiceRestoresThePicture_data()

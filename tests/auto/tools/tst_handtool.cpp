@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTimerEvent>
 
+#include <cstdio>
+#include <random>
+
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_handtool;
 
@@ -42,6 +45,14 @@ QImage withOverlay(const QImage& under, QPoint from, QPoint to, const QString& l
     p.setPen(QPen(QBrush(QColor(0, 255, 0)), 2));
     p.drawText(to, label);
     return out;
+}
+
+// The label for the pixel offset \a d as printf formats it, cut to the 49 characters drawn.
+QString labelFor(Qt_widget& w, QPoint d)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, " dx=%20.6f, dy=%20.6f", w.x_real(d.x()), w.y_real(d.y()));
+    return QString::fromLatin1(text).left(49);
 }
 
 bool showsImage(const Qt_widget& w, const char* const* xpm)
@@ -84,6 +95,8 @@ private slots:
     void nextMoveErasesTheOverlayExactly();
     void overlayIsTheLineAndLabelDrawnDirectly_data();
     void overlayIsTheLineAndLabelDrawnDirectly();
+    void lineIsOneXorDrawLineWhereverThePointerIs();
+    void dragGivesThePenColourBack();
     void cursorShowsTheHandAndComesBack();
     void switchedOffToolLeavesNoTimerAndKeepsTheDrag();
 };
@@ -174,22 +187,30 @@ void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset_data()
     QTest::addColumn<QPoint>("press");
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<QRectF>("window");
+    QTest::addColumn<bool>("exactWindow");
     QTest::addColumn<QString>("label");
 
     // The label gives the world position of the pixel (dx, dy): with the window's left edge at 0 and
     // its top at 180, dx = 20 is x = 10 and dy = -150 is y = 255. The pointer stays near the left edge
     // so that the whole label lies on the widget.
     const QRectF usual(0, 0, 240, 180);
-    QTest::newRow("right and up") << QPoint(10, 250) << QPoint(30, 100) << usual
+    QTest::newRow("right and up") << QPoint(10, 250) << QPoint(30, 100) << usual << false
                                   << " dx=           10.000000, dy=          255.000000";
-    QTest::newRow("left and down") << QPoint(300, 50) << QPoint(20, 200) << usual
+    QTest::newRow("left and down") << QPoint(300, 50) << QPoint(20, 200) << usual << false
                                    << " dx=         -140.000000, dy=          105.000000";
-    QTest::newRow("no offset") << QPoint(20, 150) << QPoint(20, 150) << usual
+    QTest::newRow("no offset") << QPoint(20, 150) << QPoint(20, 150) << usual << false
                                << " dx=            0.000000, dy=          180.000000";
     // Far from the origin the text runs to hundreds of characters; only its first 49 are drawn.
     QTest::newRow("huge coordinates") << QPoint(70, 200) << QPoint(20, 100)
-                                      << QRectF(-1e300, -0.75e300, 2e300, 1.5e300)
+                                      << QRectF(-1e300, -0.75e300, 2e300, 1.5e300) << false
                                       << " dx=-12083333333333333224257398844828546606147746";
+    // As printf writes them: a top edge at negative zero gives y = -0 - 0 = -0 for dy = 0, and a value
+    // that rounds to zero keeps its sign too.
+    QTest::newRow("negative zero") << QPoint(20, 150) << QPoint(20, 150) << QRectF(0, -180, 240, 180)
+                                   << true << " dx=            0.000000, dy=           -0.000000";
+    QTest::newRow("negative, rounded to zero") << QPoint(20, 150) << QPoint(20, 150)
+                                               << QRectF(-1e-9, -180, 240, 179.9999999) << true
+                                               << " dx=           -0.000000, dy=           -0.000000";
 }
 
 void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
@@ -197,12 +218,19 @@ void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
     QFETCH(QPoint, press);
     QFETCH(QPoint, pointer);
     QFETCH(QRectF, window);
+    QFETCH(bool, exactWindow);
     QFETCH(QString, label);
     QCOMPARE(label.size(), 49);
 
     Scene s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.w));
     s.start(window.left(), window.right(), window.top(), window.bottom());
+    if (exactWindow) {
+        // The top edge exactly as given, negative zero included: without fitting.
+        s.w.set_window(window.left(), window.right(), window.top(), window.bottom() == 0 ? -0.0 : window.bottom(),
+                       true);
+        s.before = s.picture();
+    }
 
     QTest::mousePress(&s.w, Qt::LeftButton, {}, press);
     QTest::mouseMove(&s.w, pointer);
@@ -233,7 +261,7 @@ void tst_Handtool::nextMoveErasesTheOverlayExactly()
     QTest::mouseMove(&s.w, QPoint(120, 130));
     QCOMPARE(ZarnTest::differingPixels(s.picture(), once), 0);
     QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
-    QCOMPARE(s.w.color(), QColor(Qt::green)); // the pen stays as the label left it
+    QCOMPARE(s.w.color(), QColor(Qt::black)); // the pen the host had
 
     // After a redraw by the host there is nothing to take out: drawing the old overlay again would
     // put it back.
@@ -283,27 +311,77 @@ void tst_Handtool::overlayIsTheLineAndLabelDrawnDirectly()
     QTest::mouseMove(&s.w, QPoint(240, 180));
     QTest::mouseMove(&s.w, pointer);
     const QImage shown = s.picture();
-    QString label = QString::asprintf(" dx=%20.6f, dy=%20.6f", s.w.x_real(pointer.x() - press.x()),
-                                      s.w.y_real(pointer.y() - press.y()));
-    label.truncate(49);
-    const QImage expected = withOverlay(s.before, press, pointer, label);
+    const QImage expected = withOverlay(s.before, press, pointer, labelFor(s.w, pointer - press));
     QVERIFY(ZarnTest::differingPixels(expected, s.before) > 0);
     QCOMPARE(ZarnTest::differingPixels(shown, expected), 0);
 
     // Drawing the same overlay again takes it out bit for bit.
     QTest::mouseMove(&s.w, QPoint(240, 180));
-    QCOMPARE(ZarnTest::differingPixels(s.picture(), withOverlay(s.before, press, QPoint(240, 180),
-                                                      [&] {
-                                                          QString l = QString::asprintf(
-                                                              " dx=%20.6f, dy=%20.6f", s.w.x_real(240 - press.x()),
-                                                              s.w.y_real(180 - press.y()));
-                                                          l.truncate(49);
-                                                          return l;
-                                                      }())),
+    QCOMPARE(ZarnTest::differingPixels(
+                 s.picture(), withOverlay(s.before, press, QPoint(240, 180), labelFor(s.w, QPoint(240, 180) - press))),
              0);
-    QCOMPARE(s.w.color(), QColor(Qt::green));
+    QCOMPARE(s.w.color(), QColor(Qt::black));
     QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(240, 180));
+}
+
+void tst_Handtool::lineIsOneXorDrawLineWhereverThePointerIs()
+{
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    // Random drags from a point on the widget to a pointer on it or up to 64 pixels outside, where the
+    // painter clips the line: each picture must be one exclusive-or drawLine() and the label, nothing else.
+    std::mt19937 random(14);
+    std::uniform_int_distribution<int> px(0, s.w.width() - 1), py(0, s.w.height() - 1);
+    std::uniform_int_distribution<int> ox(-64, s.w.width() + 63), oy(-64, s.w.height() + 63);
+    int outside = 0;
+    for (int i = 0; i < 400; ++i) {
+        const QPoint press(px(random), py(random));
+        const QPoint pointer(ox(random), oy(random));
+        outside += !s.w.rect().contains(pointer);
+        QTest::mousePress(&s.w, Qt::LeftButton, {}, press);
+        QTest::mouseMove(&s.w, pointer);
+        const QImage expected = withOverlay(s.before, press, pointer, labelFor(s.w, pointer - press));
+        const QImage shown = s.picture();
+        if (shown != expected)
+            QFAIL(qPrintable(QString("drag %1 from (%2, %3) to (%4, %5): %6 pixels differ")
+                                 .arg(i)
+                                 .arg(press.x())
+                                 .arg(press.y())
+                                 .arg(pointer.x())
+                                 .arg(pointer.y())
+                                 .arg(ZarnTest::differingPixels(shown, expected))));
+        // Released at the grab point: the window stays, and the redraw takes the overlay away.
+        QTest::mouseRelease(&s.w, Qt::LeftButton, {}, press);
+    }
+    QVERIFY2(outside > 100, qPrintable(QString::number(outside)));
+}
+
+void tst_Handtool::dragGivesThePenColourBack()
+{
+    Scene s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    s.w.setColor(QColor(Qt::red));
+    s.w.setLineWidth(5);
+    // The host draws the first part of its scene without choosing a colour: it relies on the pen it set.
+    QColor seen;
+    QObject::connect(&s.w, &Qt_widget::redraw_on_back, &s.w, [&] {
+        seen = s.w.color();
+        s.w.get_painter().drawLine(10, 300, 400, 300);
+    });
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&s.w, QPoint(150, 80));
+    QCOMPARE(s.w.color(), QColor(Qt::red));
+    QTest::mouseMove(&s.w, QPoint(170, 90));
+    QCOMPARE(s.w.color(), QColor(Qt::red));
+    QCOMPARE(s.w.lineWidth(), 5u);
+    QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
+    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(170, 90));
+    QCOMPARE(seen, QColor(Qt::red)); // the redraw after the release
+    QCOMPARE(s.picture().pixelColor(200, 300), QColor(Qt::red));
 }
 
 void tst_Handtool::cursorShowsTheHandAndComesBack()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The wheel-zoom layer: the point under the cursor stays there, notches and finer deltas zoom in
-// proportion, a burst of notches is one history entry, and a navigation tool silences the layer.
+// proportion, a burst of notches is one history entry, also while a navigation tool is on, and a tool's
+// pending drag holds the zoom back.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
@@ -98,8 +99,11 @@ private slots:
     void pressKeyLeaveAndSwitchingOffEndTheGestureAtOnce_data();
     void pressKeyLeaveAndSwitchingOffEndTheGestureAtOnce();
     void windowChangeByOtherCodeEndsTheGestureWithoutAnEntry();
-    void navigationToolSilencesTheLayer_data();
-    void navigationToolSilencesTheLayer();
+    void wheelZoomsWhateverToolIsOn_data();
+    void wheelZoomsWhateverToolIsOn();
+    void noZoomDuringAPendingDrag_data();
+    void noZoomDuringAPendingDrag();
+    void detachedOrInactiveLayerIgnoresTheRelay();
     void factorAndPauseKeepSaneValues();
 };
 
@@ -358,44 +362,147 @@ void tst_Wheel_zoom::windowChangeByOtherCodeEndsTheGestureWithoutAnEntry()
     QCOMPARE(windowOf(f.w), start);
 }
 
-void tst_Wheel_zoom::navigationToolSilencesTheLayer_data()
+namespace {
+
+// A main window with the widget, the standard toolbar and the layer, the window set to 0 .. 100.
+struct Toolbar_fixture
+{
+    Toolbar_fixture() : zoom(nullptr, "wheel")
+    {
+        w = new Qt_widget(&mw, "w");
+        mw.setCentralWidget(w);
+        toolbar = new ZARN::Qt_widget_standard_toolbar(w, &mw, "toolbar");
+        w->attach(&zoom);
+        mw.resize(500, 400);
+        mw.show();
+    }
+    bool start()
+    {
+        if (!QTest::qWaitForWindowExposed(&mw))
+            return false;
+        w->set_window(0, 100, 0, 100);
+        return true;
+    }
+    // Switches the tool of the toolbar button \a name on ("nolayer" switches every tool off).
+    bool choose(const QString& name)
+    {
+        auto* b = toolbar->findChild<QToolButton*>(name);
+        if (!b)
+            return false;
+        // Toolbars share the tool clicked last: a click on the same tool as in an earlier toolbar counts
+        // as its second click and switches every tool off, and the next one switches it on.
+        for (int i = 0; i < 2 && !b->isChecked(); ++i)
+            b->click();
+        return b->isChecked();
+    }
+    QMainWindow mw;
+    Qt_widget* w;
+    ZARN::Qt_widget_standard_toolbar* toolbar;
+    Qt_widget_wheel_zoom zoom;
+};
+
+} // namespace
+
+void tst_Wheel_zoom::wheelZoomsWhateverToolIsOn_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("zooms");
-    QTest::newRow("no tool: the coordinate display eats nothing") << "nolayer" << true;
-    QTest::newRow("zoom rectangle") << "focus on region" << false;
-    QTest::newRow("focus on a point") << "focus" << false;
-    QTest::newRow("pan") << "handtool" << false;
+    QTest::newRow("no tool: the coordinate display eats nothing") << "nolayer";
+    QTest::newRow("zoom rectangle") << "focus on region";
+    QTest::newRow("focus on a point") << "focus";
+    QTest::newRow("pan") << "handtool";
 }
 
-void tst_Wheel_zoom::navigationToolSilencesTheLayer()
+void tst_Wheel_zoom::wheelZoomsWhateverToolIsOn()
 {
     QFETCH(QString, button);
-    QFETCH(bool, zooms);
 
-    QMainWindow mw;
-    auto* w = new Qt_widget(&mw, "w");
-    mw.setCentralWidget(w);
-    auto* toolbar = new ZARN::Qt_widget_standard_toolbar(w, &mw, "toolbar");
-    Qt_widget_wheel_zoom zoom(nullptr, "wheel");
-    w->attach(&zoom);
-    mw.resize(500, 400);
-    mw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&mw));
-    w->set_window(0, 100, 0, 100);
+    Toolbar_fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.choose(button));
+    f.zoom.set_pause(20);
+    auto* history = f.w->findChild<Qt_widget_history*>();
+    QVERIFY(history);
+    const Window start = windowOf(*f.w);
+    const double scale = f.w->x_scal();
+    QSignalSpy changed(f.w, SIGNAL(rangesChanged()));
+    QSignalSpy saves(history, SIGNAL(forwardAvaillable(bool))); // save() emits it once a record
 
-    auto* b = toolbar->findChild<QToolButton*>(button);
-    QVERIFY(b);
-    if (button != "nolayer")
-        QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY(b->isChecked());
+    // Each notch zooms once, although the layer hears of it both as an ordinary layer and through the
+    // widget's relay signal.
+    notch(*f.w, QPointF(30, 30));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(f.w->x_scal(), scale * 1.25);
+    notch(*f.w, QPointF(60, 40));
+    notch(*f.w, QPointF(60, 40));
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(f.w->x_scal(), scale * 1.25 * 1.25 * 1.25);
+    QVERIFY(f.zoom.gesture_pending());
 
-    const double scale = w->x_scal();
-    QSignalSpy changed(w, SIGNAL(rangesChanged()));
-    notch(*w, QPointF(30, 30));
-    QCOMPARE(changed.count(), zooms ? 1 : 0);
-    QCOMPARE(w->x_scal(), zooms ? scale * 1.25 : scale);
-    QCOMPARE(zoom.gesture_pending(), zooms);
+    // The burst is one history entry, and Back returns to the window before it.
+    QTRY_VERIFY(!f.zoom.gesture_pending());
+    QCOMPARE(saves.count(), 1);
+    const Window end = windowOf(*f.w);
+    f.w->back();
+    QCOMPARE(windowOf(*f.w), start);
+    f.w->forth();
+    QCOMPARE(windowOf(*f.w), end);
+}
+
+void tst_Wheel_zoom::noZoomDuringAPendingDrag_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("release");
+    QTest::newRow("zoom rectangle, button held") << "focus on region" << false;
+    QTest::newRow("zoom rectangle, first corner clicked") << "focus on region" << true;
+    QTest::newRow("pan, button held") << "handtool" << false;
+}
+
+void tst_Wheel_zoom::noZoomDuringAPendingDrag()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, release);
+
+    Toolbar_fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.choose(button));
+    const double scale = f.w->x_scal();
+    QTest::mousePress(f.w, Qt::LeftButton, {}, QPoint(50, 50));
+    if (release)
+        QTest::mouseRelease(f.w, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(f.w, QPoint(120, 90));
+
+    QSignalSpy changed(f.w, SIGNAL(rangesChanged()));
+    notch(*f.w, QPointF(120, 90));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(f.w->x_scal(), scale);
+    QVERIFY(!f.zoom.gesture_pending());
+
+    // The drag ends as the tool's own, and the wheel zooms again.
+    QTest::mouseRelease(f.w, Qt::LeftButton, {}, QPoint(120, 90));
+    QCOMPARE(changed.count(), 1);
+    const double after = f.w->x_scal();
+    notch(*f.w, QPointF(120, 90));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(f.w->x_scal(), after * 1.25);
+}
+
+void tst_Wheel_zoom::detachedOrInactiveLayerIgnoresTheRelay()
+{
+    Toolbar_fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.choose("focus"));
+    const double scale = f.w->x_scal();
+    QSignalSpy changed(f.w, SIGNAL(rangesChanged()));
+
+    f.zoom.deactivate();
+    notch(*f.w, QPointF(30, 30));
+    QCOMPARE(changed.count(), 0);
+
+    QVERIFY(f.zoom.activate());
+    f.w->detach(&f.zoom); // stays active, but is no layer of the widget any more
+    notch(*f.w, QPointF(30, 30));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(f.w->x_scal(), scale);
 }
 
 void tst_Wheel_zoom::factorAndPauseKeepSaneValues()

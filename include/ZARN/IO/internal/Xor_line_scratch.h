@@ -23,7 +23,8 @@ namespace internal {
   columns the line crosses at a time. The exclusive-or keeps the source's colour bits only, so the
   transparent pixels of the image leave the pixmap alone. Text is not drawn this way: its smoothed edges
   would land as partly transparent pixels, whose colour bits differ from what the direct drawing gives.
-  The image is kept between calls, cleared where it was drawn on.
+  The image is kept between calls, cleared where it was drawn on. Only a line whose pixels all lie on the
+  pixmap goes this way; any other is one drawLine() on the pixmap.
 */
 class Xor_line_scratch
 {
@@ -35,9 +36,10 @@ public:
         const QPen pen = p.pen();
         const int pad = xor_reach(pen);
         const QRect bounds = QRect(line.p1(), line.p2()).normalized().adjusted(-pad, -pad, pad, pad);
-        // A line running far off the pixmap is drawn directly: exact, if slow. The image must hold all of
-        // it, since a wide line is clipped as geometry before it is rasterised.
-        if (!xor_reproducible(w) || !pm.rect().adjusted(-64, -64, 64, 64).contains(bounds)) {
+        // A line whose pixels may reach past the pixmap is drawn directly: exact, if slower. The pixmap's
+        // painter clips such a line to its device before rasterising it, which moves its pixels by one to
+        // three along the line from where the unclipped line in the image puts them.
+        if (!xor_reproducible(w) || !pm.rect().contains(bounds)) {
             p.drawLine(line);
             return;
         }

@@ -22,8 +22,11 @@ namespace internal {
   the view history, resizes, the redraw() slot) ends in redraw() here, which clears the picture and asks
   the listener to draw it with the widget's drawing operations. It draws even while the widget is hidden,
   emits none of redraw_on_back(), custom_redraw() and redraw_on_front(), and draws no attached layer;
-  layers still receive their events. Printing does not pass redraw(), so the listener is not asked to
-  draw the printed page.
+  layers still receive their events.
+
+  Printing (print_to_ps()) and picture export (export_picture(), render_picture()) ask the listener the
+  same way, with get_painter() answering the page's or the file's painter, so they show what the screen
+  shows. They leave the off-screen picture alone, and with it what picture_is_current() answers.
 */
 class ZARN_QT3_EXPORT Qt_widget_2_core : public Qt_widget, public Non_ref_counted<Qt_widget_2_core>
 {
@@ -57,6 +60,9 @@ private:
     /// Null detaches; the previous listener is not deleted.
     void set_listener(Listener* listener) { listener_ = listener; }
     Listener* listener() const { return listener_.get(); }
+
+    /// The whole picture is the listener's: asked for it, whatever \a with_tools says.
+    void draw_picture(bool with_tools) override;
 
     Listener::Handle listener_;
 
