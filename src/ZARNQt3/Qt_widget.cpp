@@ -4,8 +4,11 @@
 
 #include <QEnterEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTransform>
 
 #include <cmath>
@@ -146,6 +149,8 @@ void Qt_widget::set_scales()
 
 void Qt_widget::set_window(double x_min, double x_max, double y_min, double y_max, bool const_ranges)
 {
+    if (!misuse.on_own_thread(*this, "set_window"))
+        return;
     xmin = xmin_old = x_min;
     xmax = xmax_old = x_max;
     ymin = ymin_old = y_min;
@@ -153,12 +158,22 @@ void Qt_widget::set_window(double x_min, double x_max, double y_min, double y_ma
     constranges = const_ranges;
     set_scales();
     redraw();
+    announce_window();
+}
+
+void Qt_widget::announce_window()
+{
+    // A receiver that keeps the window inside bounds sets it again from here; announcing that anew, from
+    // inside this emission, would start the same receiver again, without end.
+    if (announcing)
+        return;
+    const QScopedValueRollback<bool> under_way(announcing, true);
     emit rangesChanged();
 }
 
 void Qt_widget::set_center(double x, double y)
 {
-    if (set_scales_to_be_done)
+    if (!misuse.on_own_thread(*this, "set_center") || set_scales_to_be_done)
         return;
     const double w = width();
     const double h = height();
@@ -171,7 +186,7 @@ void Qt_widget::set_center(double x, double y)
     ymin = ymin_old = y - hy;
     ymax = ymax_old = y + hy;
     redraw();
-    emit rangesChanged();
+    announce_window();
 }
 
 void Qt_widget::zoom(double ratio)
@@ -181,6 +196,8 @@ void Qt_widget::zoom(double ratio)
 
 void Qt_widget::zoom(double ratio, double xc, double yc)
 {
+    if (!misuse.on_own_thread(*this, "zoom"))
+        return;
     xscal *= ratio;
     yscal *= ratio;
     set_center(xc, yc);
@@ -188,6 +205,8 @@ void Qt_widget::zoom(double ratio, double xc, double yc)
 
 void Qt_widget::move_center(double distx, double disty)
 {
+    if (!misuse.on_own_thread(*this, "move_center"))
+        return;
     xmin += distx;
     xmax += distx;
     xmin_old += distx;
@@ -197,7 +216,7 @@ void Qt_widget::move_center(double distx, double disty)
     ymin_old += disty;
     ymax_old += disty;
     redraw();
-    emit rangesChanged();
+    announce_window();
 }
 
 QSize Qt_widget::sizeHint() const
@@ -252,6 +271,8 @@ int Qt_widget::y_pixel_dist(double d) const
 
 void Qt_widget::unlock()
 {
+    if (!misuse.on_own_thread(*this, "unlock"))
+        return;
     if (Locked > 0)
         --Locked;
     do_paint();
@@ -259,43 +280,85 @@ void Qt_widget::unlock()
 
 void Qt_widget::do_paint()
 {
-    if (Locked == 0)
+    if (misuse.on_own_thread(*this, "do_paint") && Locked == 0)
         repaint();
 }
 
 void Qt_widget::clear()
 {
+    if (!misuse.on_own_thread(*this, "clear"))
+        return;
     QPainter& p = get_painter();
     p.fillRect(0, 0, width(), height(), QBrush(p.background().color()));
 }
 
 template <class Call>
-void Qt_widget::serve(const QList<Qt_widget_layer*>& layers, Call call)
+bool Qt_widget::serve(const QList<Qt_widget_layer*>& layers, Call call)
 {
     // An index rather than an iterator: a layer may attach another one, or destroy one, while it is being
-    // served; remove_layer_at() moves the index back over a layer taken out before it.
+    // served; remove_layer_at() moves the index back over a layer taken out before it. A layer may even
+    // delete the widget, or its window: then the lists and the passes are gone with it.
+    const QPointer<Qt_widget> alive(this);
     Layer_pass pass{&layers, 0, passes};
     passes = &pass;
+    // Unlinked on every way out, a layer's exception included: a pass left linked would be written to after
+    // its frame is gone. A widget that a layer deleted has no list left, and the store goes nowhere.
+    const auto unlink = qScopeGuard([&] {
+        Layer_pass* nowhere;
+        *(alive ? &passes : &nowhere) = pass.outer;
+    });
     while (pass.next < layers.size()) {
         Qt_widget_layer* l = layers[pass.next++];
-        if (l->is_active())
+        if (l->is_active()) {
             call(l);
+            if (!alive)
+                return false;
+        }
     }
-    passes = pass.outer;
+    return true;
+}
+
+bool Qt_widget::may_draw(const char* call)
+{
+    if (!misuse.on_own_thread(*this, call))
+        return false;
+    if (!drawing)
+        return true;
+    internal::Misuse_check::report(*this, call,
+                                   "called while the widget draws (from a layer's draw() or a slot of its drawing "
+                                   "signals); ignored");
+    return false;
+}
+
+void Qt_widget::start_drawing()
+{
+    drawing = true;
+    ++Locked;
+}
+
+void Qt_widget::end_drawing()
+{
+    drawing = false;
+    unlock();
 }
 
 void Qt_widget::redraw()
 {
-    if (!isVisible())
+    if (!may_draw("redraw") || !isVisible())
         return;
+    // The lock is taken before clearing, so that the cleared picture never reaches the screen on its own,
+    // and released on every way out, so that a host's exception leaves no lock behind.
+    start_drawing();
+    auto end = qScopeGuard([this] { end_drawing(); });
     clear();
-    lock();
     emit redraw_on_back();
-    serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); });
-    serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); });
+    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); })
+        || !serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); })) {
+        end.dismiss();
+        return;
+    }
     emit custom_redraw();
     emit redraw_on_front();
-    unlock();
 }
 
 void Qt_widget::paintEvent(QPaintEvent*)
@@ -354,6 +417,8 @@ QColor Qt_widget::color() const
 
 void Qt_widget::setColor(const QColor& c)
 {
+    if (!misuse.on_own_thread(*this, "setColor"))
+        return;
     QPainter& p = get_painter();
     QPen pen = p.pen();
     pen.setColor(c);
@@ -367,6 +432,8 @@ QColor Qt_widget::backgroundColor() const
 
 void Qt_widget::setBackgroundColor(const QColor& c)
 {
+    if (!misuse.on_own_thread(*this, "setBackgroundColor"))
+        return;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, c);
     setPalette(pal);
@@ -381,6 +448,8 @@ QColor Qt_widget::fillColor() const
 
 void Qt_widget::setFillColor(const QColor& c)
 {
+    if (!misuse.on_own_thread(*this, "setFillColor"))
+        return;
     get_painter().setBrush(QBrush(c));
 }
 
@@ -391,6 +460,8 @@ bool Qt_widget::isFilled() const
 
 void Qt_widget::setFilled(bool filled)
 {
+    if (!misuse.on_own_thread(*this, "setFilled"))
+        return;
     QPainter& p = get_painter();
     if (filled == (p.brush().style() != Qt::NoBrush))
         return;
@@ -413,6 +484,8 @@ unsigned int Qt_widget::lineWidth() const
 
 void Qt_widget::setLineWidth(unsigned int w)
 {
+    if (!misuse.on_own_thread(*this, "setLineWidth"))
+        return;
     QPainter& p = get_painter();
     QPen pen = p.pen();
     pen.setWidth(int(w));
@@ -426,6 +499,8 @@ RasterOp Qt_widget::rasterOp() const
 
 void Qt_widget::setRasterOp(RasterOp op)
 {
+    if (!misuse.on_own_thread(*this, "setRasterOp"))
+        return;
     get_painter().setCompositionMode(op);
 }
 
@@ -437,12 +512,14 @@ Qt_widget& Qt_widget::operator<<(const Color& c)
 
 Qt_widget& Qt_widget::operator<<(const PointStyle& s)
 {
-    _pointStyle = s;
+    setPointStyle(s);
     return *this;
 }
 
 Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
 {
+    if (!w.misuse.on_own_thread(w, "operator<<"))
+        return w;
     const int x1 = w.x_pixel(box.xmin());
     const int y1 = w.y_pixel(box.ymin());
     const int x2 = w.x_pixel(box.xmax());
@@ -463,6 +540,8 @@ Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
 
 Qt_widget& noFill(Qt_widget& w)
 {
+    if (!w.misuse.on_own_thread(w, "noFill"))
+        return w;
     QPainter& p = w.get_painter();
     w.savedBrush = p.brush();
     p.setBrush(QBrush());
@@ -471,8 +550,22 @@ Qt_widget& noFill(Qt_widget& w)
 
 // ---- Layers and events
 
+bool Qt_widget::may_attach(const Qt_widget_layer* layer, const char* call)
+{
+    if (!misuse.on_own_thread(*this, call))
+        return false;
+    // A second widget would have the layer draw and handle events with the first one's state, and the
+    // first would go on serving a layer that believes it belongs elsewhere.
+    if (!layer->widget || layer->widget == this)
+        return true;
+    internal::Misuse_check::report(*this, call, "the layer belongs to another widget for good; it stays there");
+    return false;
+}
+
 void Qt_widget::attach(Qt_widget_layer* layer)
 {
+    if (!may_attach(layer, "attach"))
+        return;
     qt_layers.append(layer);
     connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
     layer->attach(this);
@@ -481,6 +574,8 @@ void Qt_widget::attach(Qt_widget_layer* layer)
 
 void Qt_widget::attach_standard(Qt_widget_layer* layer)
 {
+    if (!may_attach(layer, "attach_standard"))
+        return;
     qt_standard_layers.append(layer);
     connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
     layer->attach(this);
@@ -490,6 +585,8 @@ void Qt_widget::attach_standard(Qt_widget_layer* layer)
 
 void Qt_widget::detach(Qt_widget_layer* layer)
 {
+    if (!misuse.on_own_thread(*this, "detach"))
+        return;
     const qsizetype i = qt_layers.indexOf(layer);
     if (i >= 0)
         remove_layer_at(qt_layers, i);
@@ -529,19 +626,22 @@ bool Qt_widget::does_standard_eat_events() const
 }
 
 template <class Call>
-void Qt_widget::distribute(Call call)
+bool Qt_widget::distribute(Call call)
 {
-    if (!does_standard_eat_events())
-        serve(qt_layers, call);
-    if (is_standard_active())
-        serve(qt_standard_layers, call);
+    if (!does_standard_eat_events() && !serve(qt_layers, call))
+        return false;
+    return !is_standard_active() || serve(qt_standard_layers, call);
 }
 
 bool Qt_widget::event(QEvent* e)
 {
+    // A layer's handler may delete the widget or its window from inside QWidget::event().
+    const QPointer<Qt_widget> alive(this);
     emit s_event(e);
     const QEvent::Type type = e->type();
     QWidget::event(e);
+    if (!alive)
+        return true;
     // Deferred deletion and queued slot calls are addressed to this very object: the first may have
     // deleted the widget, and a layer handed the second would run the widget's slot on itself.
     if (type == QEvent::DeferredDelete || type == QEvent::MetaCall)
@@ -612,6 +712,8 @@ void Qt_widget::leaveEvent(QEvent* e)
 
 void Qt_widget::print_to_ps()
 {
+    if (!may_draw("print_to_ps"))
+        return;
     QPrintDialog dialog(printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -620,6 +722,8 @@ void Qt_widget::print_to_ps()
 
 void Qt_widget::render_to_printer(QPrinter& target)
 {
+    if (!may_draw("render_to_printer"))
+        return;
     // The page gets its own painter beside the pixmap's, which stays open and untouched; the page is
     // complete when that painter ends.
     QPainter page(&target);
@@ -638,28 +742,41 @@ void Qt_widget::render_through(QPainter& target, bool as_on_screen)
         target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
     }
     print_painter = &target;
-    lock();
+    start_drawing();
+    // The painter is the caller's and dies with its frame: get_painter() must not answer it afterwards,
+    // however the drawing ends.
+    auto end = qScopeGuard([this] {
+        print_painter = nullptr;
+        end_drawing();
+    });
     emit redraw_on_back();
-    serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }); // the navigation tools are not drawn
+    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); })) { // the navigation tools are not drawn
+        end.dismiss();
+        return;
+    }
     emit custom_redraw();
     emit redraw_on_front();
-    print_painter = nullptr;
-    unlock();
 }
 
 void Qt_widget::new_object(Object obj)
 {
+    if (!misuse.on_own_thread(*this, "new_object"))
+        return;
     emit new_zarn_object(obj);
 }
 
 bool Qt_widget::back()
 {
+    if (!misuse.on_own_thread(*this, "back"))
+        return false;
     emit internal_back();
     return true;
 }
 
 bool Qt_widget::forth()
 {
+    if (!misuse.on_own_thread(*this, "forth"))
+        return false;
     emit internal_forth();
     return true;
 }

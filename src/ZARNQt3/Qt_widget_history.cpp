@@ -73,7 +73,8 @@ void Qt_widget_history::forward()
 
 void Qt_widget_history::clear()
 {
-    history_list.clear();
+    // clear() would keep the capacity, and an unbounded history may have grown to millions of entries.
+    history_list = std::vector<History_atom>();
     it = 0;
     emit backwardAvaillable(false);
     emit forwardAvaillable(false);

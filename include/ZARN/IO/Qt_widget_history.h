@@ -41,7 +41,9 @@ public:
   A child of its widget, so it lives as long as the widget does. It records on its own: the widget's
   rangesChanged() appends the new window, cutting off the entries that forward() would have reached.
   The widget's back(), forth(), add_to_history() and clear_history() reach it through the widget's
-  internal_*() signals.
+  internal_*() signals. A window that a receiver of rangesChanged() sets while the widget announces
+  another is not announced again: the history records the window in force when its save() runs (see
+  Qt_widget).
 
   The signals tell a control for each direction whether to be enabled. They are spelt with a double l.
 */
@@ -69,7 +71,7 @@ public slots:
     void forward();
     /// Records the widget's present window after the current entry.
     void save();
-    /// Forgets every window; the widget keeps its present one.
+    /// Forgets every window and gives back the memory they held; the widget keeps its present one.
     void clear();
 
 private:
