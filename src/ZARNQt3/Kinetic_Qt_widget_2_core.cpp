@@ -2,6 +2,7 @@
 #include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
 
 #include <QMainWindow>
+#include <QScopeGuard>
 
 namespace ZARN {
 namespace Kinetic {
@@ -13,14 +14,17 @@ Qt_widget_2_core::Qt_widget_2_core(QMainWindow* parent) : Qt_widget(parent, null
 
 void Qt_widget_2_core::redraw()
 {
-    // The lock is taken before clearing so that the cleared picture never reaches the screen on its own.
-    lock();
+    if (!may_draw("redraw"))
+        return;
+    // The lock is taken before clearing so that the cleared picture never reaches the screen on its own,
+    // and released however the listener's drawing ends.
+    start_drawing();
+    const auto end = qScopeGuard([this] { end_drawing(); });
     clear();
     is_drawn_ = false;
     if (listener_)
         listener_->notify(Listener_core::PICTURE_REQUESTED);
     is_drawn_ = true;
-    unlock();
 }
 
 } // namespace internal

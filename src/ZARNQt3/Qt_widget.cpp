@@ -635,11 +635,12 @@ bool Qt_widget::distribute(Call call)
 
 bool Qt_widget::event(QEvent* e)
 {
-    // A layer's handler may delete the widget or its window from inside QWidget::event().
+    // A slot of s_event(), or a layer's handler inside QWidget::event(), may delete the widget or its window.
     const QPointer<Qt_widget> alive(this);
     emit s_event(e);
     const QEvent::Type type = e->type();
-    QWidget::event(e);
+    if (alive)
+        QWidget::event(e);
     if (!alive)
         return true;
     // Deferred deletion and queued slot calls are addressed to this very object: the first may have
@@ -654,58 +655,59 @@ bool Qt_widget::event(QEvent* e)
     return true;
 }
 
+template <class Event>
+void Qt_widget::relay(void (Qt_widget::*signal)(Event*), Event* e, void (Qt_widget_layer::*handler)(Event*))
+{
+    // A slot of the relay signal may delete the widget or its window, as a layer's handler may.
+    const QPointer<Qt_widget> alive(this);
+    emit (this->*signal)(e);
+    if (alive)
+        distribute([e, handler](Qt_widget_layer* l) { (l->*handler)(e); });
+}
+
 void Qt_widget::mousePressEvent(QMouseEvent* e)
 {
-    emit s_mousePressEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->mousePressEvent(e); });
+    relay(&Qt_widget::s_mousePressEvent, e, &Qt_widget_layer::mousePressEvent);
 }
 
 void Qt_widget::mouseReleaseEvent(QMouseEvent* e)
 {
-    emit s_mouseReleaseEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->mouseReleaseEvent(e); });
+    relay(&Qt_widget::s_mouseReleaseEvent, e, &Qt_widget_layer::mouseReleaseEvent);
 }
 
 void Qt_widget::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    emit s_mouseDoubleClickEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->mouseDoubleClickEvent(e); });
+    relay(&Qt_widget::s_mouseDoubleClickEvent, e, &Qt_widget_layer::mouseDoubleClickEvent);
 }
 
 void Qt_widget::mouseMoveEvent(QMouseEvent* e)
 {
-    emit s_mouseMoveEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->mouseMoveEvent(e); });
+    relay(&Qt_widget::s_mouseMoveEvent, e, &Qt_widget_layer::mouseMoveEvent);
 }
 
 void Qt_widget::wheelEvent(QWheelEvent* e)
 {
-    emit s_wheelEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->wheelEvent(e); });
+    relay(&Qt_widget::s_wheelEvent, e, &Qt_widget_layer::wheelEvent);
 }
 
 void Qt_widget::keyPressEvent(QKeyEvent* e)
 {
-    emit s_keyPressEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->keyPressEvent(e); });
+    relay(&Qt_widget::s_keyPressEvent, e, &Qt_widget_layer::keyPressEvent);
 }
 
 void Qt_widget::keyReleaseEvent(QKeyEvent* e)
 {
-    emit s_keyReleaseEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->keyReleaseEvent(e); });
+    relay(&Qt_widget::s_keyReleaseEvent, e, &Qt_widget_layer::keyReleaseEvent);
 }
 
 void Qt_widget::enterEvent(QEnterEvent* e)
 {
-    emit s_enterEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->enterEvent(e); });
+    relay(&Qt_widget::s_enterEvent, static_cast<QEvent*>(e), &Qt_widget_layer::enterEvent);
 }
 
 void Qt_widget::leaveEvent(QEvent* e)
 {
-    emit s_leaveEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->leaveEvent(e); });
+    relay(&Qt_widget::s_leaveEvent, e, &Qt_widget_layer::leaveEvent);
 }
 
 // ---- Printing, hand-off and history relays

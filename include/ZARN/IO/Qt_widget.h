@@ -65,8 +65,9 @@ using RasterOp = QPainter::CompositionMode;
 
   What a host may do from its handlers and slots, and what it gets when it breaks a rule (each refusal is
   a qWarning naming the class and the call, and the widget goes on working):
-  - A layer's handler may delete the widget, or the window that holds it. The widget notices, stops the
-    dispatch of that event at once and touches nothing more: the layers after it do not get the event.
+  - A layer's handler, or a slot of a relay signal or of s_event(), may delete the widget, or the window
+    that holds it. The widget notices, stops the dispatch of that event at once and touches nothing more:
+    the layers after it do not get the event.
   - A layer belongs to the first widget it is attached to, for good. Attaching it to another widget is
     refused; it stays with its first widget.
   - redraw() called while the widget draws (from a layer's draw(), from a slot of redraw_on_back(),
@@ -325,6 +326,20 @@ protected:
     /// The drawing part of print_to_ps(): prints on \a printer, already set up, without a dialog.
     void render_to_printer(QPrinter& printer);
 
+    /// \name Drawing passes
+    /// For a subclass that overrides redraw(): check with may_draw() first, then bracket the drawing with
+    /// start_drawing() and end_drawing(), the latter in a scope guard, so that the rules of redraw() hold.
+    ///@{
+
+    /// Whether \a call may draw now: on the widget's thread and not while the widget draws already; warns
+    /// naming \a call when not.
+    bool may_draw(const char* call);
+    /// Marks the widget as drawing and takes a lock.
+    void start_drawing();
+    /// Ends what start_drawing() began: releases its lock, which refreshes the screen if none is left.
+    void end_drawing();
+    ///@}
+
     /// Emits s_event(), lets QWidget::event() call the handlers below, then offers the event to the active
     /// layers' event() as the handlers do; returns true for every event. A mouse press thus reaches an
     /// active layer twice: through its mousePressEvent(), then through its event().
@@ -371,12 +386,6 @@ private:
     /// Whether \a layer may be attached here by \a call: on the widget's thread, and not attached to another
     /// widget; warns when not.
     bool may_attach(const Qt_widget_layer* layer, const char* call);
-    /// Whether \a call may draw now: on the widget's thread and not while the widget draws already; warns
-    /// when not.
-    bool may_draw(const char* call);
-    /// Marks the widget as drawing and takes the lock; end_drawing() undoes both.
-    void start_drawing();
-    void end_drawing();
     /// Emits rangesChanged(), unless a receiver of the emission under way changed the window.
     void announce_window();
     /// Whether at least one standard layer is active.
@@ -391,6 +400,10 @@ private:
     /// False when a layer deleted the widget: nothing of it may be touched then.
     template <class Call>
     bool distribute(Call call);
+    /// Emits \a signal with \a e, then offers \a e to the layers' \a handler, unless a slot deleted the
+    /// widget.
+    template <class Event>
+    void relay(void (Qt_widget::*signal)(Event*), Event* e, void (Qt_widget_layer::*handler)(Event*));
     /// Runs \a call on each active layer of \a layers in order, each once, also when layers are attached
     /// or taken out (destroyed, detached) meanwhile: those taken out are not reached, and none is skipped.
     /// Stops and returns false when a layer deleted the widget; true otherwise.

@@ -5,6 +5,7 @@
 #define ZARN_IO_QT_WIDGET_HISTORY_H
 
 #include <ZARN/IO/zarn_qt3_export.h>
+#include <ZARN/IO/internal/Misuse_check.h>
 
 #include <QObject>
 
@@ -45,6 +46,9 @@ public:
   another is not announced again: the history records the window in force when its save() runs (see
   Qt_widget).
 
+  Its slots run on the widget's thread only; called from another thread they do nothing, and the first such
+  call warns.
+
   The signals tell a control for each direction whether to be enabled. They are spelt with a double l.
 */
 class ZARN_QT3_EXPORT Qt_widget_history : public QObject
@@ -76,6 +80,7 @@ public slots:
 
 private:
     void restore();
+    internal::Misuse_check misuse;
 
     // Held by value in one block: appending is amortised constant time, and an atom costs its own size.
     std::vector<History_atom> history_list;

@@ -12,6 +12,7 @@
 #include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
 #include <ZARN/OGL_base_object.h>
 
 #include <QApplication>
@@ -34,8 +35,10 @@
 using namespace ReliabilityTest;
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
+using ZARN::Kinetic::internal::Qt_widget_2_core;
 
-using Widget_call = std::function<void(Qt_widget&, Qt_widget_layer&)>;
+// What a worker thread does to a widget; it may attach the layer and export to the file.
+using Widget_call = std::function<void(Qt_widget&, Qt_widget_layer&, const QString&)>;
 Q_DECLARE_METATYPE(Widget_call)
 
 namespace {
@@ -135,6 +138,20 @@ public:
     explicit Viewer(Throwing_object* o) : Qt_widget_OpenGL(200, 200, 1.0) { object_ = o; }
 };
 
+/// Draws the kinetic widget's picture; runs \c on_notify (once) when set.
+struct Kinetic_listener : Qt_widget_2_core::Listener
+{
+    using Qt_widget_2_core::Listener::Listener;
+    void notify(Notification_kind) override
+    {
+        ++notifications;
+        if (on_notify)
+            std::exchange(on_notify, nullptr)();
+    }
+    std::function<void()> on_notify;
+    int notifications = 0;
+};
+
 void runOnWorker(const std::function<void()>& f)
 {
     std::unique_ptr<QThread> worker(QThread::create(f));
@@ -168,6 +185,7 @@ private slots:
     void exceptionDuringExportGivesThePainterBack_data();
     void exceptionDuringExportGivesThePainterBack();
     void exceptionFromSceneObjectLeavesTheMatrixStack();
+    void kineticRedrawKeepsTheRules();
     void clearHistoryGivesBackItsMemory();
 };
 
@@ -176,11 +194,14 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow_data()
     QTest::addColumn<bool>("whole_window");
     QTest::addColumn<bool>("from_draw");
     QTest::addColumn<bool>("by_key");
-    QTest::newRow("widget, from a press") << false << false << false;
-    QTest::newRow("window, from a press") << true << false << false;
-    QTest::newRow("widget, from a key") << false << false << true;
-    QTest::newRow("window, from a draw") << true << true << false;
-    QTest::newRow("widget, from a draw") << false << true << false;
+    QTest::addColumn<bool>("from_slot");
+    QTest::newRow("widget, from a press") << false << false << false << false;
+    QTest::newRow("window, from a press") << true << false << false << false;
+    QTest::newRow("widget, from a key") << false << false << true << false;
+    QTest::newRow("window, from a draw") << true << true << false << false;
+    QTest::newRow("widget, from a draw") << false << true << false << false;
+    QTest::newRow("widget, from a s_mousePressEvent() slot") << false << false << false << true;
+    QTest::newRow("window, from a s_keyPressEvent() slot") << true << false << true << true;
 }
 
 void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
@@ -188,6 +209,7 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     QFETCH(bool, whole_window);
     QFETCH(bool, from_draw);
     QFETCH(bool, by_key);
+    QFETCH(bool, from_slot);
 
     auto* window = new QMainWindow;
     window->resize(300, 200);
@@ -208,7 +230,11 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
         else
             delete w.data();
     };
-    if (from_draw)
+    if (from_slot && by_key)
+        connect(w, &Qt_widget::s_keyPressEvent, window, kill);
+    else if (from_slot)
+        connect(w, &Qt_widget::s_mousePressEvent, window, kill);
+    else if (from_draw)
         deleter.on_draw = kill;
     else
         deleter.on_press = kill;
@@ -224,6 +250,7 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     }
 
     QVERIFY2(w.isNull(), "the handler deleted the widget");
+    QCOMPARE(deleter.presses + deleter.keys, from_slot || from_draw ? 0 : 1);
     QCOMPARE(later.presses + later.keys, 0);
     QCOMPARE(standard.presses + standard.keys, 0);
     QCOMPARE(later.draws, draws_before);
@@ -384,26 +411,30 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored_data()
 {
     QTest::addColumn<QByteArray>("call");
     QTest::addColumn<Widget_call>("make");
-    const auto row = [](const char* call, Widget_call make) { QTest::newRow(call) << QByteArray(call) << make; };
-    row("set_window", [](Qt_widget& w, Qt_widget_layer&) { w.set_window(-5, 5, -5, 5); });
-    row("zoom", [](Qt_widget& w, Qt_widget_layer&) { w.zoom(2); });
-    row("move_center", [](Qt_widget& w, Qt_widget_layer&) { w.move_center(1, 1); });
-    row("set_center", [](Qt_widget& w, Qt_widget_layer&) { w.set_center(3, 3); });
-    row("set_x_scale", [](Qt_widget& w, Qt_widget_layer&) { w.set_x_scale(7); });
-    row("redraw", [](Qt_widget& w, Qt_widget_layer&) { w.redraw(); });
-    row("lock", [](Qt_widget& w, Qt_widget_layer&) { w.lock(); });
-    row("clear", [](Qt_widget& w, Qt_widget_layer&) { w.clear(); });
-    row("setColor", [](Qt_widget& w, Qt_widget_layer&) { w.setColor(QColor(Qt::red)); });
-    row("setBackgroundColor", [](Qt_widget& w, Qt_widget_layer&) { w.setBackgroundColor(QColor(Qt::red)); });
-    row("setLineWidth", [](Qt_widget& w, Qt_widget_layer&) { w.setLineWidth(9); });
-    row("operator<<", [](Qt_widget& w, Qt_widget_layer&) { w << ZARN::Bbox_2(0, 0, 1, 1); });
-    row("clear_history", [](Qt_widget& w, Qt_widget_layer&) { w.clear_history(); });
-    row("back", [](Qt_widget& w, Qt_widget_layer&) { w.back(); });
-    row("attach", [](Qt_widget& w, Qt_widget_layer& layer) { w.attach(&layer); });
-    row("export_picture", [](Qt_widget& w, Qt_widget_layer&) {
-        ZARN::export_picture(w, QDir::temp().filePath(QStringLiteral("zarn-worker.png")));
+    const auto row = [](const char* call, Widget_call make) {
+        QTest::newRow(call) << QByteArray(call) << make;
+    };
+    row("ZARN::Qt_widget::set_window", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_window(-5, 5, -5, 5); });
+    row("ZARN::Qt_widget::zoom", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.zoom(2); });
+    row("ZARN::Qt_widget::move_center", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.move_center(1, 1); });
+    row("ZARN::Qt_widget::set_center", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_center(3, 3); });
+    row("ZARN::Qt_widget::set_x_scale", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_x_scale(7); });
+    row("ZARN::Qt_widget::redraw", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.redraw(); });
+    row("ZARN::Qt_widget::lock", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.lock(); });
+    row("ZARN::Qt_widget::clear", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.clear(); });
+    row("ZARN::Qt_widget::setColor", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setColor(QColor(Qt::red)); });
+    row("ZARN::Qt_widget::setBackgroundColor", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setBackgroundColor(QColor(Qt::red)); });
+    row("ZARN::Qt_widget::setLineWidth", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setLineWidth(9); });
+    row("ZARN::Qt_widget::operator<<", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w << ZARN::Bbox_2(0, 0, 1, 1); });
+    row("ZARN::Qt_widget::clear_history", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.clear_history(); });
+    row("ZARN::Qt_widget::back", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.back(); });
+    row("ZARN::Qt_widget::attach", [](Qt_widget& w, Qt_widget_layer& layer, const QString&) { w.attach(&layer); });
+    row("ZARN::Qt_widget::export_picture",
+        [](Qt_widget& w, Qt_widget_layer&, const QString& file) { ZARN::export_picture(w, file); });
+    row("ZARN::Qt_widget::render_picture", [](Qt_widget& w, Qt_widget_layer&, const QString&) { ZARN::render_picture(w); });
+    row("ZARN::Qt_widget_history::save", [](Qt_widget& w, Qt_widget_layer&, const QString&) {
+        w.findChild<ZARN::Qt_widget_history*>()->save();
     });
-    row("render_picture", [](Qt_widget& w, Qt_widget_layer&) { ZARN::render_picture(w); });
 }
 
 void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
@@ -412,19 +443,20 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     QFETCH(Widget_call, make);
     Shown s;
     Qt_widget& w = *s.w;
-    ZARN::Qt_widget_history history(&w);
+    auto* history = new ZARN::Qt_widget_history(&w);
     w.add_to_history();
     const double x_min = w.x_min(), x_max = w.x_max(), y_max = w.y_max(), x_scal = w.x_scal();
     const QImage before = w.get_pixmap().toImage();
     Host_layer layer;
 
     // Warned once; the second call from the worker is ignored in silence.
-    QTest::ignoreMessage(QtWarningMsg,
-                         refusal(call.constData(), "called from a thread other than the widget's own; ignored, and "
-                                                   "so is every later call from another thread")
-                             .constData());
-    runOnWorker([&] { make(w, layer); });
-    runOnWorker([&] { make(w, layer); });
+    QTest::ignoreMessage(QtWarningMsg, call + ": called from a thread other than the widget's own; ignored, and so "
+                                              "is every later call from another thread");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("worker.png"));
+    runOnWorker([&] { make(w, layer, file); });
+    runOnWorker([&] { make(w, layer, file); });
 
     QCOMPARE(w.x_min(), x_min);
     QCOMPARE(w.x_max(), x_max);
@@ -434,9 +466,9 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     QCOMPARE(w.color(), QColor(Qt::black));
     QCOMPARE(w.backgroundColor(), QColor(Qt::white));
     QCOMPARE(w.lineWidth(), 2u);
-    QCOMPARE(ReliabilityTest::entries(history).size(), std::size_t(1));
+    QCOMPARE(ReliabilityTest::entries(*history).size(), std::size_t(1));
     QCOMPARE(layer.owner(), nullptr);
-    QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("zarn-worker.png"))));
+    QVERIFY(!QFile::exists(file));
     QCOMPARE(ZarnTest::differingPixels(w.get_pixmap().toImage(), before), 0);
     // On its own thread the widget works as ever.
     w.set_window(-5, 5, -5, 5);
@@ -577,6 +609,42 @@ void tst_host_mistakes::exceptionFromSceneObjectLeavesTheMatrixStack()
     v.doneCurrent();
     QCOMPARE(caught, 3);
     QCOMPARE(depth, depth_before);
+}
+
+void tst_host_mistakes::kineticRedrawKeepsTheRules()
+{
+    QMainWindow window;
+    auto* w = new Qt_widget_2_core(&window);
+    window.setCentralWidget(w);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Kinetic_listener listener(w);
+    Paint_counter counter(w);
+
+    // The driver asks for another picture while drawing one.
+    listener.on_notify = [&] { w->redraw(); };
+    QTest::ignoreMessage(QtWarningMsg, "ZARN::Kinetic::internal::Qt_widget_2_core::redraw: called while the widget "
+                                       "draws (from a layer's draw() or a slot of its drawing signals); ignored");
+    w->redraw();
+    QCOMPARE(listener.notifications, 1);
+    QVERIFY(w->picture_is_current());
+
+    // The driver throws; the host catches.
+    listener.on_notify = [] { throw std::runtime_error("host drawing failed"); };
+    bool caught = false;
+    try {
+        w->redraw();
+    } catch (const std::runtime_error&) {
+        caught = true;
+    }
+    QVERIFY(caught);
+    QCOMPARE(lockCount(*w), 0u);
+    QVERIFY2(!w->picture_is_current(), "the picture was not finished");
+    const int paints = counter.paints;
+    w->redraw();
+    QCOMPARE(counter.paints - paints, 1);
+    QVERIFY(w->picture_is_current());
 }
 
 void tst_host_mistakes::clearHistoryGivesBackItsMemory()
