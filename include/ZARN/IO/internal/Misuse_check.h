@@ -20,8 +20,12 @@ namespace internal {
 
   Qt's widgets and painters live on the GUI thread; an operation that draws or changes state and is called
   from another thread does nothing, and only the first such call of each widget warns, so that a worker
-  that keeps calling does not flood the output. The check compares two pointers, so every public operation
-  can afford it.
+  that keeps calling does not flood the output.
+
+  Construct it as a member of the object it guards: it remembers the thread it was made on, which is the
+  owner's for good, since neither a widget nor a child of one can move to another thread. Comparing thread
+  ids is one instruction, so every public operation can afford the check; QThread::currentThread() against
+  QObject::thread() is asked only when the ids differ.
 */
 class ZARN_QT3_EXPORT Misuse_check
 {
@@ -30,7 +34,7 @@ public:
     /// that \a call of \a owner was ignored.
     bool on_own_thread(const QObject& owner, const char* call)
     {
-        if (Q_LIKELY(QThread::currentThread() == owner.thread()))
+        if (Q_LIKELY(QThread::currentThreadId() == home) || QThread::currentThread() == owner.thread())
             return true;
         if (!warned.exchange(true))
             report(owner, call, "called from a thread other than the widget's own; ignored, and so is every "
@@ -42,6 +46,7 @@ public:
     static void report(const QObject& owner, const char* call, const char* what);
 
 private:
+    const Qt::HANDLE home = QThread::currentThreadId();
     std::atomic<bool> warned{false};
 };
 
