@@ -639,13 +639,14 @@ bool Qt_widget::event(QEvent* e)
     const QPointer<Qt_widget> alive(this);
     emit s_event(e);
     const QEvent::Type type = e->type();
-    if (alive)
-        QWidget::event(e);
     if (!alive)
         return true;
-    // Deferred deletion and queued slot calls are addressed to this very object: the first may have
-    // deleted the widget, and a layer handed the second would run the widget's slot on itself.
-    if (type == QEvent::DeferredDelete || type == QEvent::MetaCall)
+    QWidget::event(e);
+    if (!alive)
+        return true;
+    // A queued slot call is addressed to this very object: a layer handed it would run the widget's slot
+    // on itself.
+    if (type == QEvent::MetaCall)
         return true;
     if (type == QEvent::ScreenChangeInternal && pixmap->devicePixelRatio() != devicePixelRatio()) {
         resize_pixmap();
