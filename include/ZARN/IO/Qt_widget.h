@@ -80,7 +80,8 @@ using RasterOp = QPainter::CompositionMode;
     window in force when its save() runs: a receiver connected before the history changes what it
     records, one connected after it changes the window without a new entry.
   - Every public operation that draws or changes state runs on the widget's thread only. Called from
-    another thread it does nothing; the first such call warns.
+    another thread it does nothing; the first such call warns. The painter and the pixmap that
+    get_painter() and get_pixmap() hand out belong to that thread as well, unchecked.
   - Qt does not carry exceptions through its event loop, but an exception that host code (a slot, a
     layer's draw()) throws inside a call the host makes itself and catches around it, such as redraw() or
     export_picture() within a try, leaves the widget sound: the lock that the drawing took is released,
