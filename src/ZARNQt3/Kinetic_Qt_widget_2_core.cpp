@@ -2,6 +2,8 @@
 #include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace ZARN {
 namespace Kinetic {
@@ -13,19 +15,27 @@ Qt_widget_2_core::Qt_widget_2_core(QMainWindow* parent) : Qt_widget(parent, null
 
 void Qt_widget_2_core::redraw()
 {
-    // The lock is taken before clearing so that the cleared picture never reaches the screen on its own.
-    lock();
+    if (!may_draw("redraw"))
+        return;
+    // The lock is taken before clearing so that the cleared picture never reaches the screen on its own,
+    // and released however the listener's drawing ends.
+    start_drawing();
+    auto end = qScopeGuard([this] { end_drawing(); });
     clear();
     is_drawn_ = false;
-    draw_picture(true);
+    if (!draw_picture(true)) {
+        end.dismiss();
+        return;
+    }
     is_drawn_ = true;
-    unlock();
 }
 
-void Qt_widget_2_core::draw_picture(bool)
+bool Qt_widget_2_core::draw_picture(bool)
 {
+    const QPointer<Qt_widget_2_core> alive(this);
     if (listener_)
         listener_->notify(Listener_core::PICTURE_REQUESTED);
+    return !alive.isNull();
 }
 
 } // namespace internal

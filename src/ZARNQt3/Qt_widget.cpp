@@ -5,8 +5,11 @@
 #include <QEnterEvent>
 #include <QPaintEngine>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTransform>
 
 #include <algorithm>
@@ -148,6 +151,8 @@ void Qt_widget::set_scales()
 
 void Qt_widget::set_window(double x_min, double x_max, double y_min, double y_max, bool const_ranges)
 {
+    if (!misuse.on_own_thread(*this, "set_window"))
+        return;
     xmin = xmin_old = x_min;
     xmax = xmax_old = x_max;
     ymin = ymin_old = y_min;
@@ -155,12 +160,22 @@ void Qt_widget::set_window(double x_min, double x_max, double y_min, double y_ma
     constranges = const_ranges;
     set_scales();
     redraw();
+    announce_window();
+}
+
+void Qt_widget::announce_window()
+{
+    // A receiver that keeps the window inside bounds sets it again from here; announcing that anew, from
+    // inside this emission, would start the same receiver again, without end.
+    if (announcing)
+        return;
+    const QScopedValueRollback<bool> under_way(announcing, true);
     emit rangesChanged();
 }
 
 void Qt_widget::set_center(double x, double y)
 {
-    if (set_scales_to_be_done)
+    if (!misuse.on_own_thread(*this, "set_center") || set_scales_to_be_done)
         return;
     const double w = width();
     const double h = height();
@@ -173,7 +188,7 @@ void Qt_widget::set_center(double x, double y)
     ymin = ymin_old = y - hy;
     ymax = ymax_old = y + hy;
     redraw();
-    emit rangesChanged();
+    announce_window();
 }
 
 void Qt_widget::zoom(double ratio)
@@ -183,6 +198,8 @@ void Qt_widget::zoom(double ratio)
 
 void Qt_widget::zoom(double ratio, double xc, double yc)
 {
+    if (!misuse.on_own_thread(*this, "zoom"))
+        return;
     xscal *= ratio;
     yscal *= ratio;
     set_center(xc, yc);
@@ -190,6 +207,8 @@ void Qt_widget::zoom(double ratio, double xc, double yc)
 
 void Qt_widget::move_center(double distx, double disty)
 {
+    if (!misuse.on_own_thread(*this, "move_center"))
+        return;
     xmin += distx;
     xmax += distx;
     xmin_old += distx;
@@ -199,7 +218,7 @@ void Qt_widget::move_center(double distx, double disty)
     ymin_old += disty;
     ymax_old += disty;
     redraw();
-    emit rangesChanged();
+    announce_window();
 }
 
 QSize Qt_widget::sizeHint() const
@@ -254,6 +273,8 @@ int Qt_widget::y_pixel_dist(double d) const
 
 void Qt_widget::unlock()
 {
+    if (!misuse.on_own_thread(*this, "unlock"))
+        return;
     if (Locked > 0)
         --Locked;
     do_paint();
@@ -261,49 +282,90 @@ void Qt_widget::unlock()
 
 void Qt_widget::do_paint()
 {
-    if (Locked == 0)
+    if (misuse.on_own_thread(*this, "do_paint") && Locked == 0)
         repaint();
 }
 
 void Qt_widget::clear()
 {
+    if (!misuse.on_own_thread(*this, "clear"))
+        return;
     QPainter& p = get_painter();
     p.fillRect(0, 0, width(), height(), QBrush(p.background().color()));
 }
 
 template <class Call>
-void Qt_widget::serve(const QList<Qt_widget_layer*>& layers, Call call)
+bool Qt_widget::serve(const QList<Qt_widget_layer*>& layers, Call call)
 {
     // An index rather than an iterator: a layer may attach another one, or destroy one, while it is being
-    // served; remove_layer_at() moves the index back over a layer taken out before it.
+    // served; remove_layer_at() moves the index back over a layer taken out before it. A layer may even
+    // delete the widget, or its window: then the lists and the passes are gone with it.
+    const QPointer<Qt_widget> alive(this);
     Layer_pass pass{&layers, 0, passes};
     passes = &pass;
+    // Unlinked on every way out, a layer's exception included: a pass left linked would be written to after
+    // its frame is gone. A widget that a layer deleted has no list left, and the store goes nowhere.
+    const auto unlink = qScopeGuard([&] {
+        Layer_pass* nowhere;
+        *(alive ? &passes : &nowhere) = pass.outer;
+    });
     while (pass.next < layers.size()) {
         Qt_widget_layer* l = layers[pass.next++];
-        if (l->is_active())
+        if (l->is_active()) {
             call(l);
+            if (!alive)
+                return false;
+        }
     }
-    passes = pass.outer;
+    return true;
+}
+
+bool Qt_widget::may_draw(const char* call)
+{
+    if (!misuse.on_own_thread(*this, call))
+        return false;
+    if (!drawing)
+        return true;
+    internal::Misuse_check::report(*this, call,
+                                   "called while the widget draws (from a layer's draw() or a slot of its drawing "
+                                   "signals); ignored");
+    return false;
+}
+
+void Qt_widget::start_drawing()
+{
+    drawing = true;
+    ++Locked;
+}
+
+void Qt_widget::end_drawing()
+{
+    drawing = false;
+    unlock();
 }
 
 void Qt_widget::redraw()
 {
-    if (!isVisible())
+    if (!may_draw("redraw") || !isVisible())
         return;
+    // The lock is taken before clearing, so that the cleared picture never reaches the screen on its own,
+    // and released on every way out, so that a host's exception leaves no lock behind.
+    start_drawing();
+    auto end = qScopeGuard([this] { end_drawing(); });
     clear();
-    lock();
-    draw_picture(true);
-    unlock();
+    if (!draw_picture(true))
+        end.dismiss();
 }
 
-void Qt_widget::draw_picture(bool with_tools)
+bool Qt_widget::draw_picture(bool with_tools)
 {
     emit redraw_on_back();
-    serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); });
-    if (with_tools)
-        serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); });
+    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); })
+        || (with_tools && !serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); })))
+        return false;
     emit custom_redraw();
     emit redraw_on_front();
+    return true;
 }
 
 void Qt_widget::paintEvent(QPaintEvent*)
@@ -362,6 +424,8 @@ QColor Qt_widget::color() const
 
 void Qt_widget::setColor(const QColor& c)
 {
+    if (!misuse.on_own_thread(*this, "setColor"))
+        return;
     QPainter& p = get_painter();
     QPen pen = p.pen();
     pen.setColor(c);
@@ -375,6 +439,8 @@ QColor Qt_widget::backgroundColor() const
 
 void Qt_widget::setBackgroundColor(const QColor& c)
 {
+    if (!misuse.on_own_thread(*this, "setBackgroundColor"))
+        return;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, c);
     setPalette(pal);
@@ -389,6 +455,8 @@ QColor Qt_widget::fillColor() const
 
 void Qt_widget::setFillColor(const QColor& c)
 {
+    if (!misuse.on_own_thread(*this, "setFillColor"))
+        return;
     get_painter().setBrush(QBrush(c));
 }
 
@@ -399,6 +467,8 @@ bool Qt_widget::isFilled() const
 
 void Qt_widget::setFilled(bool filled)
 {
+    if (!misuse.on_own_thread(*this, "setFilled"))
+        return;
     QPainter& p = get_painter();
     if (filled == (p.brush().style() != Qt::NoBrush))
         return;
@@ -421,6 +491,8 @@ unsigned int Qt_widget::lineWidth() const
 
 void Qt_widget::setLineWidth(unsigned int w)
 {
+    if (!misuse.on_own_thread(*this, "setLineWidth"))
+        return;
     QPainter& p = get_painter();
     QPen pen = p.pen();
     pen.setWidth(int(w));
@@ -434,6 +506,8 @@ RasterOp Qt_widget::rasterOp() const
 
 void Qt_widget::setRasterOp(RasterOp op)
 {
+    if (!misuse.on_own_thread(*this, "setRasterOp"))
+        return;
     get_painter().setCompositionMode(op);
 }
 
@@ -445,12 +519,14 @@ Qt_widget& Qt_widget::operator<<(const Color& c)
 
 Qt_widget& Qt_widget::operator<<(const PointStyle& s)
 {
-    _pointStyle = s;
+    setPointStyle(s);
     return *this;
 }
 
 Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
 {
+    if (!w.misuse.on_own_thread(w, "operator<<"))
+        return w;
     const int x1 = w.x_pixel(box.xmin());
     const int y1 = w.y_pixel(box.ymin());
     const int x2 = w.x_pixel(box.xmax());
@@ -483,6 +559,8 @@ Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box)
 
 Qt_widget& noFill(Qt_widget& w)
 {
+    if (!w.misuse.on_own_thread(w, "noFill"))
+        return w;
     QPainter& p = w.get_painter();
     w.savedBrush = p.brush();
     p.setBrush(QBrush());
@@ -491,8 +569,22 @@ Qt_widget& noFill(Qt_widget& w)
 
 // ---- Layers and events
 
+bool Qt_widget::may_attach(const Qt_widget_layer* layer, const char* call)
+{
+    if (!misuse.on_own_thread(*this, call))
+        return false;
+    // A second widget would have the layer draw and handle events with the first one's state, and the
+    // first would go on serving a layer that believes it belongs elsewhere.
+    if (!layer->widget || layer->widget == this)
+        return true;
+    internal::Misuse_check::report(*this, call, "the layer belongs to another widget for good; it stays there");
+    return false;
+}
+
 void Qt_widget::attach(Qt_widget_layer* layer)
 {
+    if (!may_attach(layer, "attach"))
+        return;
     qt_layers.append(layer);
     connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
     layer->attach(this);
@@ -501,6 +593,8 @@ void Qt_widget::attach(Qt_widget_layer* layer)
 
 void Qt_widget::attach_standard(Qt_widget_layer* layer)
 {
+    if (!may_attach(layer, "attach_standard"))
+        return;
     qt_standard_layers.append(layer);
     connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
     layer->attach(this);
@@ -510,6 +604,8 @@ void Qt_widget::attach_standard(Qt_widget_layer* layer)
 
 void Qt_widget::detach(Qt_widget_layer* layer)
 {
+    if (!misuse.on_own_thread(*this, "detach"))
+        return;
     const qsizetype i = qt_layers.indexOf(layer);
     if (i >= 0)
         remove_layer_at(qt_layers, i);
@@ -549,22 +645,27 @@ bool Qt_widget::does_standard_eat_events() const
 }
 
 template <class Call>
-void Qt_widget::distribute(Call call)
+bool Qt_widget::distribute(Call call)
 {
-    if (!does_standard_eat_events())
-        serve(qt_layers, call);
-    if (is_standard_active())
-        serve(qt_standard_layers, call);
+    if (!does_standard_eat_events() && !serve(qt_layers, call))
+        return false;
+    return !is_standard_active() || serve(qt_standard_layers, call);
 }
 
 bool Qt_widget::event(QEvent* e)
 {
+    // A slot of s_event(), or a layer's handler inside QWidget::event(), may delete the widget or its window.
+    const QPointer<Qt_widget> alive(this);
     emit s_event(e);
     const QEvent::Type type = e->type();
+    if (!alive)
+        return true;
     QWidget::event(e);
-    // Deferred deletion and queued slot calls are addressed to this very object: the first may have
-    // deleted the widget, and a layer handed the second would run the widget's slot on itself.
-    if (type == QEvent::DeferredDelete || type == QEvent::MetaCall)
+    if (!alive)
+        return true;
+    // A queued slot call is addressed to this very object: a layer handed it would run the widget's slot
+    // on itself.
+    if (type == QEvent::MetaCall)
         return true;
     if (type == QEvent::ScreenChangeInternal && pixmap->devicePixelRatio() != devicePixelRatio()) {
         resize_pixmap();
@@ -574,64 +675,67 @@ bool Qt_widget::event(QEvent* e)
     return true;
 }
 
+template <class Event>
+void Qt_widget::relay(void (Qt_widget::*signal)(Event*), Event* e, void (Qt_widget_layer::*handler)(Event*))
+{
+    // A slot of the relay signal may delete the widget or its window, as a layer's handler may.
+    const QPointer<Qt_widget> alive(this);
+    emit (this->*signal)(e);
+    if (alive)
+        distribute([e, handler](Qt_widget_layer* l) { (l->*handler)(e); });
+}
+
 void Qt_widget::mousePressEvent(QMouseEvent* e)
 {
-    emit s_mousePressEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->mousePressEvent(e); });
+    relay(&Qt_widget::s_mousePressEvent, e, &Qt_widget_layer::mousePressEvent);
 }
 
 void Qt_widget::mouseReleaseEvent(QMouseEvent* e)
 {
-    emit s_mouseReleaseEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->mouseReleaseEvent(e); });
+    relay(&Qt_widget::s_mouseReleaseEvent, e, &Qt_widget_layer::mouseReleaseEvent);
 }
 
 void Qt_widget::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    emit s_mouseDoubleClickEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->mouseDoubleClickEvent(e); });
+    relay(&Qt_widget::s_mouseDoubleClickEvent, e, &Qt_widget_layer::mouseDoubleClickEvent);
 }
 
 void Qt_widget::mouseMoveEvent(QMouseEvent* e)
 {
-    emit s_mouseMoveEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->mouseMoveEvent(e); });
+    relay(&Qt_widget::s_mouseMoveEvent, e, &Qt_widget_layer::mouseMoveEvent);
 }
 
 void Qt_widget::wheelEvent(QWheelEvent* e)
 {
-    emit s_wheelEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->wheelEvent(e); });
+    relay(&Qt_widget::s_wheelEvent, e, &Qt_widget_layer::wheelEvent);
 }
 
 void Qt_widget::keyPressEvent(QKeyEvent* e)
 {
-    emit s_keyPressEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->keyPressEvent(e); });
+    relay(&Qt_widget::s_keyPressEvent, e, &Qt_widget_layer::keyPressEvent);
 }
 
 void Qt_widget::keyReleaseEvent(QKeyEvent* e)
 {
-    emit s_keyReleaseEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->keyReleaseEvent(e); });
+    relay(&Qt_widget::s_keyReleaseEvent, e, &Qt_widget_layer::keyReleaseEvent);
 }
 
 void Qt_widget::enterEvent(QEnterEvent* e)
 {
-    emit s_enterEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->enterEvent(e); });
+    relay(&Qt_widget::s_enterEvent, static_cast<QEvent*>(e), &Qt_widget_layer::enterEvent);
 }
 
 void Qt_widget::leaveEvent(QEvent* e)
 {
-    emit s_leaveEvent(e);
-    distribute([e](Qt_widget_layer* l) { l->leaveEvent(e); });
+    relay(&Qt_widget::s_leaveEvent, e, &Qt_widget_layer::leaveEvent);
 }
 
 // ---- Printing, hand-off and history relays
 
 void Qt_widget::print_to_ps()
 {
+    if (!may_draw("print_to_ps"))
+        return;
     QPrintDialog dialog(printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -640,6 +744,8 @@ void Qt_widget::print_to_ps()
 
 void Qt_widget::render_to_printer(QPrinter& target)
 {
+    if (!may_draw("render_to_printer"))
+        return;
     // The page gets its own painter beside the pixmap's, which stays open and untouched; the page is
     // complete when that painter ends.
     QPainter page(&target);
@@ -666,25 +772,36 @@ void Qt_widget::render_through(QPainter& target, bool as_on_screen)
         target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
     }
     print_painter = &target;
-    lock();
-    draw_picture(false);
-    print_painter = nullptr;
-    unlock();
+    start_drawing();
+    // The painter is the caller's and dies with its frame: get_painter() must not answer it afterwards,
+    // however the drawing ends.
+    auto end = qScopeGuard([this] {
+        print_painter = nullptr;
+        end_drawing();
+    });
+    if (!draw_picture(false))
+        end.dismiss();
 }
 
 void Qt_widget::new_object(Object obj)
 {
+    if (!misuse.on_own_thread(*this, "new_object"))
+        return;
     emit new_zarn_object(obj);
 }
 
 bool Qt_widget::back()
 {
+    if (!misuse.on_own_thread(*this, "back"))
+        return false;
     emit internal_back();
     return true;
 }
 
 bool Qt_widget::forth()
 {
+    if (!misuse.on_own_thread(*this, "forth"))
+        return false;
     emit internal_forth();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QScopeGuard>
 
 #include <GL/gl.h>
 
@@ -45,6 +46,8 @@ Qt_widget_OpenGL::~Qt_widget_OpenGL() = default;
 
 void Qt_widget_OpenGL::initializeGL()
 {
+    if (!misuse.on_own_thread(*this, "initializeGL"))
+        return;
     const GLfloat ambient_light[] = {0.2f, 0.2f, 0.2f, 1.0f};
     const GLfloat mat_diffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
     const GLfloat mat_specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -64,6 +67,8 @@ void Qt_widget_OpenGL::initializeGL()
 
 void Qt_widget_OpenGL::resizeGL(int width, int height)
 {
+    if (!misuse.on_own_thread(*this, "resizeGL"))
+        return;
     window_width = width;
     window_height = height;
     window_radius = std::min(width, height) / 2;
@@ -93,8 +98,13 @@ void Qt_widget_OpenGL::resizeGL(int width, int height)
 
 void Qt_widget_OpenGL::paintGL()
 {
+    if (!misuse.on_own_thread(*this, "paintGL"))
+        return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
+    // Popped however the drawing ends: a draw() that throws would leave every later frame moved, and the
+    // stack full after a few dozen throws.
+    const auto pop = qScopeGuard([] { glPopMatrix(); });
     glTranslated(double(dx), double(dy), double(dz));
 
     GLdouble m[16];
@@ -106,11 +116,12 @@ void Qt_widget_OpenGL::paintGL()
     glMultMatrixd(m);
     glScaled(double(s), double(s), double(s));
     object_->draw();
-    glPopMatrix();
 }
 
 void Qt_widget_OpenGL::updateGL()
 {
+    if (!misuse.on_own_thread(*this, "updateGL"))
+        return;
     // repaint() alone is not enough: Qt composes a window of GL textures at most once a frame and turns a
     // repaint() within a frame of the last one into a later update. An update request sent now composes
     // regardless.
@@ -121,6 +132,8 @@ void Qt_widget_OpenGL::updateGL()
 
 void Qt_widget_OpenGL::slotControlMenu(int index)
 {
+    if (!misuse.on_own_thread(*this, "slotControlMenu"))
+        return;
     if (index != 4) {
         motion_mode = index;
         return;
@@ -135,18 +148,24 @@ void Qt_widget_OpenGL::slotControlMenu(int index)
 
 void Qt_widget_OpenGL::slotRenderMenu(int index)
 {
+    if (!misuse.on_own_thread(*this, "slotRenderMenu"))
+        return;
     object_->set_style(index);
     updateGL();
 }
 
 void Qt_widget_OpenGL::slotOptionsMenu(int index)
 {
+    if (!misuse.on_own_thread(*this, "slotOptionsMenu"))
+        return;
     object_->toggle(index);
     updateGL();
 }
 
 void Qt_widget_OpenGL::slotFullscreen()
 {
+    if (!misuse.on_own_thread(*this, "slotFullscreen"))
+        return;
     if (fullscreen)
         showNormal();
     else
@@ -156,6 +175,8 @@ void Qt_widget_OpenGL::slotFullscreen()
 
 void Qt_widget_OpenGL::slotPerspective()
 {
+    if (!misuse.on_own_thread(*this, "slotPerspective"))
+        return;
     perspective = !perspective;
 }
 

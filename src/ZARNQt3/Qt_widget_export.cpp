@@ -22,6 +22,7 @@ namespace internal {
 struct Picture_export
 {
     static void render(Qt_widget& w, QPainter& p) { w.render_through(p, true); }
+    static bool may_draw(Qt_widget& w, const char* call) { return w.may_draw(call); }
 };
 
 } // namespace internal
@@ -181,6 +182,9 @@ Export_result export_picture(Qt_widget& w, const QString& file_name, Picture_for
 {
     if (file_name.isEmpty())
         return failure(QStringLiteral("No file name given"));
+    if (!internal::Picture_export::may_draw(w, "export_picture"))
+        return failure(QStringLiteral("The picture cannot be drawn now: export runs on the widget's thread, "
+                                      "and not while the widget draws"));
     switch (format) {
     case Picture_format::png:
         return write_png(w, file_name, scale);
@@ -194,7 +198,7 @@ Export_result export_picture(Qt_widget& w, const QString& file_name, Picture_for
 
 QImage render_picture(Qt_widget& w, double scale)
 {
-    if (!valid_scale(scale))
+    if (!internal::Picture_export::may_draw(w, "render_picture") || !valid_scale(scale))
         return QImage();
     const double ratio = w.devicePixelRatio() * scale;
     const QSize size = image_size(w, ratio);

@@ -31,6 +31,8 @@ Qt_widget_history::Qt_widget_history(Qt_widget* parent, const char* name)
 
 void Qt_widget_history::save()
 {
+    if (!misuse.on_own_thread(*this, "save"))
+        return;
     if (!history_list.empty())
         history_list.resize(it + 1);
     history_list.emplace_back().save(*widget);
@@ -51,6 +53,8 @@ void Qt_widget_history::restore()
 
 void Qt_widget_history::backward()
 {
+    if (!misuse.on_own_thread(*this, "backward"))
+        return;
     if (!history_list.empty() && it != 0) {
         --it;
         restore();
@@ -62,6 +66,8 @@ void Qt_widget_history::backward()
 
 void Qt_widget_history::forward()
 {
+    if (!misuse.on_own_thread(*this, "forward"))
+        return;
     if (!history_list.empty() && it + 1 < history_list.size()) {
         ++it;
         restore();
@@ -73,7 +79,10 @@ void Qt_widget_history::forward()
 
 void Qt_widget_history::clear()
 {
-    history_list.clear();
+    if (!misuse.on_own_thread(*this, "clear"))
+        return;
+    // clear() would keep the capacity, and an unbounded history may have grown to millions of entries.
+    history_list = std::vector<History_atom>();
     it = 0;
     emit backwardAvaillable(false);
     emit forwardAvaillable(false);

@@ -5,6 +5,7 @@
 #define ZARN_IO_QT_WIDGET_H
 
 #include <ZARN/IO/zarn_qt3_export.h>
+#include <ZARN/IO/internal/Misuse_check.h>
 
 #include <ZARN/Bbox_2.h>
 #include <ZARN/Color.h>
@@ -62,6 +63,31 @@ using RasterOp = QPainter::CompositionMode;
 
   The widget never deletes a layer. A layer that is destroyed while it stands in one of the lists is taken
   out of them, so no event or redraw reaches it afterwards.
+
+  What a host may do from its handlers and slots, and what it gets when it breaks a rule (each refusal is
+  a qWarning naming the class and the call, and the widget goes on working):
+  - A layer's handler, or a slot of a relay signal or of s_event(), may delete the widget, or the window
+    that holds it. The widget notices, stops the dispatch of that event at once and touches nothing more:
+    the layers after it do not get the event.
+  - A layer belongs to the first widget it is attached to, for good. Attaching it to another widget is
+    refused; it stays with its first widget.
+  - redraw() called while the widget draws (from a layer's draw(), from a slot of redraw_on_back(),
+    custom_redraw() or redraw_on_front(), or during a print or an export) is ignored, as is a print or an
+    export started then; the drawing under way goes on. A slot that needs another picture asks for it once
+    the drawing is over, for example with a queued call of redraw().
+  - A receiver of rangesChanged() may change the window again, for example to keep the view inside a box:
+    the change is applied and drawn at once and the receivers still to come see it, but it is not announced
+    again (a new announcement from inside the old one would never end). A connected history records the
+    window in force when its save() runs: a receiver connected before the history changes what it
+    records, one connected after it changes the window without a new entry.
+  - Every public operation that draws or changes state runs on the widget's thread only. Called from
+    another thread it does nothing; the first such call warns. The painter and the pixmap that
+    get_painter() and get_pixmap() hand out belong to that thread as well, unchecked.
+  - Qt does not carry exceptions through its event loop, but an exception that host code (a slot, a
+    layer's draw()) throws inside a call the host makes itself and catches around it, such as redraw() or
+    export_picture() within a try, leaves the widget sound: the lock that the drawing took is released,
+    get_painter() answers the pixmap's painter again and a later redraw() draws as usual. The exception
+    goes on to the host; the picture holds what was drawn before it.
 */
 class ZARN_QT3_EXPORT Qt_widget : public QWidget
 {
@@ -87,9 +113,17 @@ public:
     void set_center(double x, double y);
     /// Sets the x scale (pixels per world unit) alone; the window follows at the next set_center() or
     /// zoom(), and nothing is redrawn now.
-    void set_x_scale(double s) { xscal = s; }
+    void set_x_scale(double s)
+    {
+        if (misuse.on_own_thread(*this, "set_x_scale"))
+            xscal = s;
+    }
     /// Sets the y scale alone, as set_x_scale() does for x.
-    void set_y_scale(double s) { yscal = s; }
+    void set_y_scale(double s)
+    {
+        if (misuse.on_own_thread(*this, "set_y_scale"))
+            yscal = s;
+    }
 
     /// Left edge of the effective window, the one shown: after fitting, not necessarily what
     /// set_window() asked for.
@@ -141,7 +175,11 @@ public:
     QTransform& get_matrix() { return *matrix; }
 
     /// Defers screen refreshes until the matching unlock(); locks nest.
-    void lock() { ++Locked; }
+    void lock()
+    {
+        if (misuse.on_own_thread(*this, "lock"))
+            ++Locked;
+    }
     /// Releases one lock (never below 0) and refreshes the screen if none is left.
     void unlock();
     /// Copies the pixmap to the screen now, unless a lock is held.
@@ -178,11 +216,19 @@ public:
     /// Size of point markers in pixels (4 at construction). The widget only keeps it: drawing code reads it.
     unsigned int pointSize() const { return _pointSize; }
     /// Sets the size of point markers in pixels; nothing is redrawn.
-    void setPointSize(unsigned int s) { _pointSize = s; }
+    void setPointSize(unsigned int s)
+    {
+        if (misuse.on_own_thread(*this, "setPointSize"))
+            _pointSize = s;
+    }
     /// Style of point markers (DISC at construction); kept for drawing code, as pointSize() is.
     PointStyle pointStyle() const { return _pointStyle; }
     /// Sets the style of point markers; nothing is redrawn.
-    void setPointStyle(PointStyle s) { _pointStyle = s; }
+    void setPointStyle(PointStyle s)
+    {
+        if (misuse.on_own_thread(*this, "setPointStyle"))
+            _pointStyle = s;
+    }
     /// The painter's raster operation (copy at construction).
     RasterOp rasterOp() const;
     /// Sets the raster operation of the painter in use; exclusive-or drawing is undone by drawing again.
@@ -193,7 +239,8 @@ public:
     /// Sets the point style, as setPointStyle() does.
     Qt_widget& operator<<(const PointStyle& s);
 
-    /// Attaches an ordinary (host) layer and activates it. Nothing is redrawn.
+    /// Attaches an ordinary (host) layer and activates it. Nothing is redrawn. A layer attached to another
+    /// widget before is refused with a warning and stays there.
     void attach(Qt_widget_layer* layer);
     /// Removes the first entry of \a layer from the ordinary layers; the layer stays active and bound.
     /// A layer that is not attached is ignored.
@@ -203,9 +250,17 @@ public:
     void new_object(Object obj);
 
     /// Asks a connected view history to record the present window.
-    void add_to_history() { emit internal_add_to_history(); }
+    void add_to_history()
+    {
+        if (misuse.on_own_thread(*this, "add_to_history"))
+            emit internal_add_to_history();
+    }
     /// Asks a connected view history to forget every window.
-    void clear_history() { emit internal_clear_history(); }
+    void clear_history()
+    {
+        if (misuse.on_own_thread(*this, "clear_history"))
+            emit internal_clear_history();
+    }
 
 signals:
     /// \name Relay signals
@@ -240,7 +295,8 @@ signals:
 
     /// A new object handed over by new_object(); each receiver gets its own handle to the shared object.
     void new_zarn_object(ZARN::Object obj);
-    /// The effective window was set anew (not emitted for resizes).
+    /// The effective window was set anew (not emitted for resizes). A window set by a receiver is not
+    /// announced again: the receivers after it see it in force.
     void rangesChanged();
 
     /// \name History requests
@@ -261,7 +317,7 @@ public slots:
     void print_to_ps();
     /// Clears the pixmap and draws everything: redraw_on_back(), the active ordinary then standard
     /// layers, custom_redraw(), redraw_on_front(); then refreshes the screen unless a lock is held.
-    /// Does nothing while the widget is hidden.
+    /// Does nothing while the widget is hidden. Called while the widget draws, it warns and does nothing.
     virtual void redraw();
     /// Asks a connected view history to step back; true says the request was passed on.
     bool back();
@@ -278,6 +334,20 @@ protected:
       does the scaling, and get_painter() and the drawing state answer that painter meanwhile.
     */
     void render_to_printer(QPrinter& printer);
+
+    /// \name Drawing passes
+    /// For a subclass that overrides redraw(): check with may_draw() first, then bracket the drawing with
+    /// start_drawing() and end_drawing(), the latter in a scope guard, so that the rules of redraw() hold.
+    ///@{
+
+    /// Whether \a call may draw now: on the widget's thread and not while the widget draws already; warns
+    /// naming \a call when not.
+    bool may_draw(const char* call);
+    /// Marks the widget as drawing and takes a lock.
+    void start_drawing();
+    /// Ends what start_drawing() began: releases its lock, which refreshes the screen if none is left.
+    void end_drawing();
+    ///@}
 
     /// Emits s_event(), lets QWidget::event() call the handlers below, then offers the event to the active
     /// layers' event() as the handlers do; returns true for every event. A mouse press thus reaches an
@@ -318,9 +388,10 @@ private:
       The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers, the active
       standard layers when \a with_tools, custom_redraw(), redraw_on_front(). The one definition that
       redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
-      kinetic widget asks its listener), and then prints and exports what it shows.
+      kinetic widget asks its listener), and then prints and exports what it shows. Returns false when the
+      widget was destroyed while drawing, after which nothing of it may be touched.
     */
-    virtual void draw_picture(bool with_tools);
+    virtual bool draw_picture(bool with_tools);
     /// draw_picture() without the navigation tools, with get_painter() answering \a target, which is open
     /// and set up by the caller. With \a as_on_screen, \a target first takes the pixmap painter's pen,
     /// brush, font, background, transform, raster operation and hints and is filled with the background,
@@ -332,6 +403,11 @@ private:
 
     /// Attaches a navigation tool: activated and marked as eating events.
     void attach_standard(Qt_widget_layer* layer);
+    /// Whether \a layer may be attached here by \a call: on the widget's thread, and not attached to another
+    /// widget; warns when not.
+    bool may_attach(const Qt_widget_layer* layer, const char* call);
+    /// Emits rangesChanged(), unless a receiver of the emission under way changed the window.
+    void announce_window();
     /// Whether at least one standard layer is active.
     bool is_standard_active() const;
     /// Whether at least one standard layer is active and eats events.
@@ -341,12 +417,18 @@ private:
     void resize_pixmap();
     /// Offers one event to the active layers: the ordinary ones unless a standard layer eats events,
     /// then the standard ones.
+    /// False when a layer deleted the widget: nothing of it may be touched then.
     template <class Call>
-    void distribute(Call call);
+    bool distribute(Call call);
+    /// Emits \a signal with \a e, then offers \a e to the layers' \a handler, unless a slot deleted the
+    /// widget.
+    template <class Event>
+    void relay(void (Qt_widget::*signal)(Event*), Event* e, void (Qt_widget_layer::*handler)(Event*));
     /// Runs \a call on each active layer of \a layers in order, each once, also when layers are attached
     /// or taken out (destroyed, detached) meanwhile: those taken out are not reached, and none is skipped.
+    /// Stops and returns false when a layer deleted the widget; true otherwise.
     template <class Call>
-    void serve(const QList<Qt_widget_layer*>& layers, Call call);
+    bool serve(const QList<Qt_widget_layer*>& layers, Call call);
     /// Takes the layer at \a i out of \a layers, keeping every pass of serve() over it on its next layer.
     void remove_layer_at(QList<Qt_widget_layer*>& layers, qsizetype i);
     void forget_layer(QObject* layer);
@@ -356,6 +438,11 @@ private:
 
     bool set_scales_to_be_done = false;
     unsigned int Locked = 0;
+    /// True while a redraw, a print or an export runs.
+    bool drawing = false;
+    /// True while rangesChanged() is being emitted.
+    bool announcing = false;
+    internal::Misuse_check misuse;
     unsigned int _pointSize = 4;
     PointStyle _pointStyle = DISC;
     std::unique_ptr<QPixmap> pixmap;
@@ -382,6 +469,7 @@ private:
     Layer_pass* passes = nullptr;
 
     friend Qt_widget& noFill(Qt_widget& w);
+    friend Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box);
 };
 
 /// Draws \a box as a focus rectangle at its pixel position and refreshes the screen unless locked: a dotted

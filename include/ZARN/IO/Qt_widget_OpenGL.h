@@ -5,6 +5,7 @@
 #define ZARN_IO_QT_WIDGET_OPENGL_H
 
 #include <ZARN/IO/zarn_qt3_export.h>
+#include <ZARN/IO/internal/Misuse_check.h>
 
 #include <ZARN/Aff_transformation_3.h>
 #include <ZARN/OGL_base_object.h>
@@ -37,6 +38,12 @@ namespace ZARN {
   keeps the last valid projection and factors, so the view never takes an infinite or NaN value.
 
   The widget owns neither the object nor the menus.
+
+  Every public operation and slot runs on the widget's thread only: called from another thread it does
+  nothing, and the first such call warns. Qt does not carry exceptions through its event loop, but when the
+  object's draw() throws inside a paintGL() that the host calls itself (with the context current) and
+  catches around it, the model-view matrix pushed for the object is popped again on the way out; the
+  exception goes on to the host.
 */
 class ZARN_QT3_EXPORT Qt_widget_OpenGL : public QOpenGLWidget
 {
@@ -121,6 +128,9 @@ protected:
     QMenu* sub1 = nullptr;                   ///< submenu kept for the subclass; not read here
     QMenu* sub2 = nullptr;                   ///< submenu kept for the subclass; not read here
     QMenu* sub3 = nullptr;                   ///< submenu kept for the subclass; not read here
+
+private:
+    internal::Misuse_check misuse;
 };
 
 } // namespace ZARN

@@ -28,6 +28,11 @@ class Qt_widget;
 
   Drawing code must take the painter from get_painter() each time, as it must for printing: a painter
   kept from before the export would draw into the pixmap instead.
+
+  Each function runs on the widget's thread only, and not while the widget draws (from a layer's draw() or
+  a slot of the drawing signals): it then warns, draws nothing and fails (a null image for
+  render_picture()). An exception thrown by the drawing code goes on to the caller, and get_painter()
+  answers the widget's own painter again; no file is left behind.
 */
 
 /// The file formats export_picture() writes.
@@ -61,8 +66,8 @@ ZARN_QT3_EXPORT bool picture_format_for(const QString& file_name, Picture_format
 
   The file is written through a temporary file beside it and renamed at the end, so a failure never
   leaves a partly written file and an existing file is replaced only by a complete one. Fails, with the
-  reason in Export_result::error, for an unknown suffix, a bad scale, an image too large to allocate, and a
-  file that cannot be written (no such directory, no permission); the widget is not drawn on failures
+  reason in Export_result::error, for an unknown suffix, a bad scale, an image too large to allocate, a call
+  from another thread or during a redraw, and a file that cannot be written (no such directory, no permission); the widget is not drawn on failures
   detected before drawing.
 */
 ZARN_QT3_EXPORT Export_result export_picture(Qt_widget& w, const QString& file_name, double scale = 1.0);

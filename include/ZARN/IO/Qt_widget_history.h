@@ -5,6 +5,7 @@
 #define ZARN_IO_QT_WIDGET_HISTORY_H
 
 #include <ZARN/IO/zarn_qt3_export.h>
+#include <ZARN/IO/internal/Misuse_check.h>
 
 #include <QObject>
 
@@ -41,7 +42,12 @@ public:
   A child of its widget, so it lives as long as the widget does. It records on its own: the widget's
   rangesChanged() appends the new window, cutting off the entries that forward() would have reached.
   The widget's back(), forth(), add_to_history() and clear_history() reach it through the widget's
-  internal_*() signals.
+  internal_*() signals. A window that a receiver of rangesChanged() sets while the widget announces
+  another is not announced again: the history records the window in force when its save() runs (see
+  Qt_widget).
+
+  Its slots run on the widget's thread only; called from another thread they do nothing, and the first such
+  call warns.
 
   The signals tell a control for each direction whether to be enabled. They are spelt with a double l.
 */
@@ -69,11 +75,12 @@ public slots:
     void forward();
     /// Records the widget's present window after the current entry.
     void save();
-    /// Forgets every window; the widget keeps its present one.
+    /// Forgets every window and gives back the memory they held; the widget keeps its present one.
     void clear();
 
 private:
     void restore();
+    internal::Misuse_check misuse;
 
     // Held by value in one block: appending is amortised constant time, and an atom costs its own size.
     std::vector<History_atom> history_list;

@@ -22,7 +22,14 @@ class Qt_widget;
   it, override the handlers and draw() you need, and attach an object with Qt_widget::attach().
 
   A layer is created inactive and unattached; Qt_widget::attach() binds it to its widget for good and
-  activates it. The handlers below do nothing by default; event() returns true for every event.
+  activates it. Attaching it to a second widget is refused with a warning, and the layer stays with its
+  first. The handlers below do nothing by default; event() returns true for every event.
+
+  A handler may delete the widget, or the window that holds it (delete, not only deleteLater()): the widget
+  stops the dispatch at once, so the layers after this one do not get the event, and the handler must not
+  touch \c widget afterwards. A draw() that calls redraw() is refused with a warning (the redraw under way
+  goes on), and an exception thrown by draw() inside a redraw() the host calls in a try leaves the widget
+  sound (see Qt_widget).
 
   Every real change of state runs the hook first (activating() or deactivating(), which already see the
   new state) and then emits the signal.

@@ -47,7 +47,9 @@ public:
     explicit Qt_widget_2_core(QMainWindow* parent);
 
     /// Clears the picture, lets the listener draw it and refreshes the screen unless the caller holds a
-    /// lock, in which case the picture reaches the screen at the caller's last unlock().
+    /// lock, in which case the picture reaches the screen at the caller's last unlock(). Called while the
+    /// listener draws, or from another thread, it warns and does nothing, as Qt_widget::redraw() does; an
+    /// exception from the listener goes on to the caller and leaves no lock behind.
     void redraw() override;
 
     /// False while the listener draws (and before the first redraw), true once the picture is finished.
@@ -62,7 +64,7 @@ private:
     Listener* listener() const { return listener_.get(); }
 
     /// The whole picture is the listener's: asked for it, whatever \a with_tools says.
-    void draw_picture(bool with_tools) override;
+    bool draw_picture(bool with_tools) override;
 
     Listener::Handle listener_;
 

@@ -1,0 +1,667 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// A careless host: a layer that deletes its widget or the window from a handler, a layer attached to a
+// second widget, a redraw asked for while the widget draws, a rangesChanged() receiver that sets the window,
+// calls from a worker thread, and exceptions thrown by the host's drawing code and caught by the host. Each
+// must end in a warning naming the class and the call, or in nothing, and in a widget that still works;
+// the sanitizer build reports any access to what is gone. Last, a cleared history gives its memory back.
+#include "private_state.h"
+
+#include "zarn_test.h"
+
+#include <ZARN/IO/Qt_widget_OpenGL.h>
+#include <ZARN/IO/Qt_widget_export.h>
+#include <ZARN/IO/Qt_widget_history.h>
+#include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
+#include <ZARN/OGL_base_object.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <GL/gl.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+using namespace ReliabilityTest;
+using ZARN::Qt_widget;
+using ZARN::Qt_widget_layer;
+using ZARN::Kinetic::internal::Qt_widget_2_core;
+
+// What a worker thread does to a widget; it may attach the layer and export to the file.
+using Widget_call = std::function<void(Qt_widget&, Qt_widget_layer&, const QString&)>;
+Q_DECLARE_METATYPE(Widget_call)
+
+namespace {
+
+const char* const redraw_refused =
+    "called while the widget draws (from a layer's draw() or a slot of its drawing signals); ignored";
+
+QByteArray refusal(const char* call, const char* what)
+{
+    return QByteArray("ZARN::Qt_widget::") + call + ": " + what;
+}
+
+void press(QWidget* w)
+{
+    const QPoint at(20, 20);
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+/// Counts what reaches it, and runs \c on_press or \c on_draw (once each) when set.
+class Host_layer : public Qt_widget_layer
+{
+public:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        ++presses;
+        if (on_press)
+            std::exchange(on_press, nullptr)();
+    }
+    void keyPressEvent(QKeyEvent*) override
+    {
+        ++keys;
+        if (on_press)
+            std::exchange(on_press, nullptr)();
+    }
+    void draw() override
+    {
+        ++draws;
+        if (on_draw)
+            std::exchange(on_draw, nullptr)();
+    }
+    Qt_widget* owner() const { return widget; }
+
+    std::function<void()> on_press;
+    std::function<void()> on_draw;
+    int presses = 0;
+    int keys = 0;
+    int draws = 0;
+};
+
+/// A drawing widget in a shown main window.
+struct Shown
+{
+    Shown()
+    {
+        window->resize(400, 300);
+        window->setCentralWidget(w);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
+    Qt_widget* w = new Qt_widget(window.get());
+};
+
+/// Counts the paint events of its widget: each one a picture that reached the screen.
+class Paint_counter : public QObject
+{
+public:
+    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+/// A scene object that throws from draw() while \c throwing is set.
+class Throwing_object : public ZARN::OGL::OGL_base_object
+{
+public:
+    void draw() const override
+    {
+        if (throwing)
+            throw std::runtime_error("host drawing failed");
+    }
+    void init() override {}
+    void toggle(int) override {}
+    void set_style(int) override {}
+    bool throwing = false;
+};
+
+class Viewer : public ZARN::Qt_widget_OpenGL
+{
+public:
+    explicit Viewer(Throwing_object* o) : Qt_widget_OpenGL(200, 200, 1.0) { object_ = o; }
+};
+
+/// Draws the kinetic widget's picture; runs \c on_notify (once) when set.
+struct Kinetic_listener : Qt_widget_2_core::Listener
+{
+    using Qt_widget_2_core::Listener::Listener;
+    void notify(Notification_kind) override
+    {
+        ++notifications;
+        if (on_notify)
+            std::exchange(on_notify, nullptr)();
+    }
+    std::function<void()> on_notify;
+    int notifications = 0;
+};
+
+void runOnWorker(const std::function<void()>& f)
+{
+    std::unique_ptr<QThread> worker(QThread::create(f));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+}
+
+} // namespace
+
+class tst_host_mistakes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ZarnTest::failOnAnyWarning(); }
+
+    void handlerMayDeleteTheWidgetOrItsWindow_data();
+    void handlerMayDeleteTheWidgetOrItsWindow();
+    void secondAttachIsRefused_data();
+    void secondAttachIsRefused();
+    void redrawDuringDrawingIsRefused_data();
+    void redrawDuringDrawingIsRefused();
+    void exportDuringRedrawFails();
+    void clampingRangesReceiverConverges_data();
+    void clampingRangesReceiverConverges();
+    void callsFromAnotherThreadAreIgnored_data();
+    void callsFromAnotherThreadAreIgnored();
+    void viewerCallsFromAnotherThreadAreIgnored();
+    void exceptionFromDrawingLeavesTheWidgetSound_data();
+    void exceptionFromDrawingLeavesTheWidgetSound();
+    void exceptionDuringExportGivesThePainterBack_data();
+    void exceptionDuringExportGivesThePainterBack();
+    void exceptionFromSceneObjectLeavesTheMatrixStack();
+    void kineticRedrawKeepsTheRules();
+    void clearHistoryGivesBackItsMemory();
+};
+
+void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow_data()
+{
+    QTest::addColumn<bool>("whole_window");
+    QTest::addColumn<bool>("from_draw");
+    QTest::addColumn<bool>("by_key");
+    QTest::addColumn<bool>("from_slot");
+    QTest::newRow("widget, from a press") << false << false << false << false;
+    QTest::newRow("window, from a press") << true << false << false << false;
+    QTest::newRow("widget, from a key") << false << false << true << false;
+    QTest::newRow("window, from a draw") << true << true << false << false;
+    QTest::newRow("widget, from a draw") << false << true << false << false;
+    QTest::newRow("widget, from a s_mousePressEvent() slot") << false << false << false << true;
+    QTest::newRow("window, from a s_keyPressEvent() slot") << true << false << true << true;
+}
+
+void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
+{
+    QFETCH(bool, whole_window);
+    QFETCH(bool, from_draw);
+    QFETCH(bool, by_key);
+    QFETCH(bool, from_slot);
+
+    auto* window = new QMainWindow;
+    window->resize(300, 200);
+    QPointer<Qt_widget> w = new Qt_widget(window);
+    window->setCentralWidget(w);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // The deleter comes first, so that an ordinary layer and a standard one are still to be served after it.
+    Host_layer deleter, later, standard;
+    w->attach(&deleter);
+    w->attach(&later);
+    ZarnTest::attachStandard(*w, &standard);
+    standard.does_eat_events = false;
+    const auto kill = [&] {
+        if (whole_window)
+            delete window;
+        else
+            delete w.data();
+    };
+    if (from_slot && by_key)
+        connect(w, &Qt_widget::s_keyPressEvent, window, kill);
+    else if (from_slot)
+        connect(w, &Qt_widget::s_mousePressEvent, window, kill);
+    else if (from_draw)
+        deleter.on_draw = kill;
+    else
+        deleter.on_press = kill;
+    const int draws_before = later.draws;
+
+    if (from_draw) {
+        w->redraw();
+    } else if (by_key) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        QApplication::sendEvent(w, &key);
+    } else {
+        press(w);
+    }
+
+    QVERIFY2(w.isNull(), "the handler deleted the widget");
+    QCOMPARE(deleter.presses + deleter.keys, from_slot || from_draw ? 0 : 1);
+    QCOMPARE(later.presses + later.keys, 0);
+    QCOMPARE(standard.presses + standard.keys, 0);
+    QCOMPARE(later.draws, draws_before);
+    if (!whole_window)
+        delete window;
+}
+
+void tst_host_mistakes::secondAttachIsRefused_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::newRow("ordinary layer") << false;
+    QTest::newRow("standard layer") << true;
+}
+
+void tst_host_mistakes::secondAttachIsRefused()
+{
+    QFETCH(bool, standard);
+    Shown first;
+    Host_layer layer;
+    first.w->attach(&layer);
+
+    auto second = std::make_unique<Qt_widget>();
+    QTest::ignoreMessage(QtWarningMsg, refusal(standard ? "attach_standard" : "attach",
+                                               "the layer belongs to another widget for good; it stays there")
+                                           .constData());
+    if (standard)
+        ZarnTest::attachStandard(*second, &layer);
+    else
+        second->attach(&layer);
+    QCOMPARE(layer.owner(), first.w);
+    second.reset();
+
+    // The first widget still serves the layer, which still knows it.
+    press(first.w);
+    QCOMPARE(layer.presses, 1);
+    QCOMPARE(layer.owner(), first.w);
+    // Attaching it to its own widget again is allowed: it is served twice, as documented.
+    first.w->attach(&layer);
+    press(first.w);
+    QCOMPARE(layer.presses, 3);
+}
+
+void tst_host_mistakes::redrawDuringDrawingIsRefused_data()
+{
+    QTest::addColumn<int>("where");
+    QTest::newRow("layer's draw()") << 0;
+    QTest::newRow("redraw_on_back() slot") << 1;
+    QTest::newRow("custom_redraw() slot") << 2;
+    QTest::newRow("redraw_on_front() slot") << 3;
+    QTest::newRow("custom_redraw() slot during an export") << 4;
+}
+
+void tst_host_mistakes::redrawDuringDrawingIsRefused()
+{
+    QFETCH(int, where);
+    Shown s;
+    Host_layer layer;
+    s.w->attach(&layer);
+    // Asks once: without the guard each nested redraw would ask again, without end.
+    int asked = 0;
+    const auto ask = [&] {
+        if (asked++ == 0)
+            s.w->redraw();
+    };
+    if (where == 0)
+        layer.on_draw = ask;
+    else
+        connect(s.w,
+                where == 1   ? &Qt_widget::redraw_on_back
+                : where == 3 ? &Qt_widget::redraw_on_front
+                             : &Qt_widget::custom_redraw,
+                s.w, ask);
+    QSignalSpy fronts(s.w, SIGNAL(redraw_on_front()));
+    const int draws_before = layer.draws;
+
+    QTest::ignoreMessage(QtWarningMsg, refusal("redraw", redraw_refused).constData());
+    if (where == 4)
+        QVERIFY(!ZARN::render_picture(*s.w).isNull());
+    else
+        s.w->redraw();
+
+    QCOMPARE(asked, 1);
+    QCOMPARE(layer.draws, draws_before + 1);
+    QCOMPARE(fronts.count(), 1);
+    QCOMPARE(lockCount(*s.w), 0u);
+    // Nothing is left refused: the next redraw draws.
+    s.w->redraw();
+    QCOMPARE(layer.draws, draws_before + 2);
+}
+
+void tst_host_mistakes::exportDuringRedrawFails()
+{
+    Shown s;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("during.png"));
+    ZARN::Export_result result{true, QString()};
+    QImage image(1, 1, QImage::Format_RGB32);
+    connect(s.w, &Qt_widget::custom_redraw, s.w, [&] {
+        result = ZARN::export_picture(*s.w, file);
+        image = ZARN::render_picture(*s.w);
+    });
+    QTest::ignoreMessage(QtWarningMsg, refusal("export_picture", redraw_refused).constData());
+    QTest::ignoreMessage(QtWarningMsg, refusal("render_picture", redraw_refused).constData());
+    s.w->redraw();
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("not while the widget draws")), qPrintable(result.error));
+    QVERIFY(image.isNull());
+    QVERIFY(!QFile::exists(file));
+}
+
+void tst_host_mistakes::clampingRangesReceiverConverges_data()
+{
+    QTest::addColumn<bool>("history_first");
+    QTest::newRow("history connected before the clamp") << true;
+    QTest::newRow("history connected after the clamp") << false;
+}
+
+void tst_host_mistakes::clampingRangesReceiverConverges()
+{
+    QFETCH(bool, history_first);
+    Shown s;
+    Qt_widget* w = s.w;
+    std::unique_ptr<ZARN::Qt_widget_history> history;
+    if (history_first)
+        history = std::make_unique<ZARN::Qt_widget_history>(w);
+
+    // Keeps the view inside the box -10..10 by -10..10: the widget widens the asked window to its own
+    // shape, so the clamped window is never inside the box, and each announcement would clamp again.
+    int clamps = 0;
+    connect(w, &Qt_widget::rangesChanged, w, [&] {
+        if (w->x_min() < -10 || w->x_max() > 10 || w->y_min() < -10 || w->y_max() > 10) {
+            ++clamps;
+            w->set_window(-10, 10, -10, 10);
+        }
+    });
+    if (!history_first)
+        history = std::make_unique<ZARN::Qt_widget_history>(w);
+    double seen_after = 0;
+    connect(w, &Qt_widget::rangesChanged, w, [&] { seen_after = w->x_max(); });
+    QSignalSpy announced(w, SIGNAL(rangesChanged()));
+
+    w->set_window(-50, 50, -50, 50);
+
+    QCOMPARE(clamps, 1);
+    QCOMPARE(announced.count(), 1);
+    const double clamped_x_max = 10.0 * w->width() / w->height();
+    QCOMPARE(w->x_max(), clamped_x_max);
+    QCOMPARE(w->y_max(), 10.0);
+    QCOMPARE(seen_after, clamped_x_max);
+    // The history records the window in force when its save() runs.
+    const auto& entries = ReliabilityTest::entries(*history);
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE(entries.back().ymax, history_first ? 50.0 : 10.0);
+}
+
+void tst_host_mistakes::callsFromAnotherThreadAreIgnored_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<Widget_call>("make");
+    const auto row = [](const char* call, Widget_call make) {
+        QTest::newRow(call) << QByteArray(call) << make;
+    };
+    row("ZARN::Qt_widget::set_window", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_window(-5, 5, -5, 5); });
+    row("ZARN::Qt_widget::zoom", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.zoom(2); });
+    row("ZARN::Qt_widget::move_center", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.move_center(1, 1); });
+    row("ZARN::Qt_widget::set_center", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_center(3, 3); });
+    row("ZARN::Qt_widget::set_x_scale", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_x_scale(7); });
+    row("ZARN::Qt_widget::redraw", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.redraw(); });
+    row("ZARN::Qt_widget::lock", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.lock(); });
+    row("ZARN::Qt_widget::clear", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.clear(); });
+    row("ZARN::Qt_widget::setColor", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setColor(QColor(Qt::red)); });
+    row("ZARN::Qt_widget::setBackgroundColor", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setBackgroundColor(QColor(Qt::red)); });
+    row("ZARN::Qt_widget::setLineWidth", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setLineWidth(9); });
+    row("ZARN::Qt_widget::operator<<", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w << ZARN::Bbox_2(0, 0, 1, 1); });
+    row("ZARN::Qt_widget::clear_history", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.clear_history(); });
+    row("ZARN::Qt_widget::back", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.back(); });
+    row("ZARN::Qt_widget::attach", [](Qt_widget& w, Qt_widget_layer& layer, const QString&) { w.attach(&layer); });
+    row("ZARN::Qt_widget::export_picture",
+        [](Qt_widget& w, Qt_widget_layer&, const QString& file) { ZARN::export_picture(w, file); });
+    row("ZARN::Qt_widget::render_picture", [](Qt_widget& w, Qt_widget_layer&, const QString&) { ZARN::render_picture(w); });
+    row("ZARN::Qt_widget_history::save", [](Qt_widget& w, Qt_widget_layer&, const QString&) {
+        w.findChild<ZARN::Qt_widget_history*>()->save();
+    });
+}
+
+void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(Widget_call, make);
+    Shown s;
+    Qt_widget& w = *s.w;
+    auto* history = new ZARN::Qt_widget_history(&w);
+    w.add_to_history();
+    const double x_min = w.x_min(), x_max = w.x_max(), y_max = w.y_max(), x_scal = w.x_scal();
+    const QImage before = w.get_pixmap().toImage();
+    Host_layer layer;
+
+    // Warned once; the second call from the worker is ignored in silence.
+    QTest::ignoreMessage(QtWarningMsg, call + ": called from a thread other than the widget's own; ignored, and so "
+                                              "is every later call from another thread");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("worker.png"));
+    runOnWorker([&] { make(w, layer, file); });
+    runOnWorker([&] { make(w, layer, file); });
+
+    QCOMPARE(w.x_min(), x_min);
+    QCOMPARE(w.x_max(), x_max);
+    QCOMPARE(w.y_max(), y_max);
+    QCOMPARE(w.x_scal(), x_scal);
+    QCOMPARE(lockCount(w), 0u);
+    QCOMPARE(w.color(), QColor(Qt::black));
+    QCOMPARE(w.backgroundColor(), QColor(Qt::white));
+    QCOMPARE(w.lineWidth(), 2u);
+    QCOMPARE(ReliabilityTest::entries(*history).size(), std::size_t(1));
+    QCOMPARE(layer.owner(), nullptr);
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(ZarnTest::differingPixels(w.get_pixmap().toImage(), before), 0);
+    // On its own thread the widget works as ever.
+    w.set_window(-5, 5, -5, 5);
+    QCOMPARE(w.y_max(), 5.0);
+}
+
+void tst_host_mistakes::viewerCallsFromAnotherThreadAreIgnored()
+{
+    Throwing_object object;
+    Viewer v(&object);
+    v.resize(200, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QTest::ignoreMessage(QtWarningMsg, "ZARN::Qt_widget_OpenGL::updateGL: called from a thread other than the "
+                                       "widget's own; ignored, and so is every later call from another thread");
+    runOnWorker([&] { v.updateGL(); });
+    runOnWorker([&] { v.updateGL(); });
+    v.updateGL();
+}
+
+void tst_host_mistakes::exceptionFromDrawingLeavesTheWidgetSound_data()
+{
+    QTest::addColumn<int>("where");
+    QTest::newRow("custom_redraw() slot") << 0;
+    QTest::newRow("redraw_on_back() slot") << 1;
+    QTest::newRow("layer's draw()") << 2;
+}
+
+void tst_host_mistakes::exceptionFromDrawingLeavesTheWidgetSound()
+{
+    QFETCH(int, where);
+    Shown s;
+    Qt_widget& w = *s.w;
+    Host_layer layer;
+    w.attach(&layer);
+    bool throwing = true;
+    const auto fail = [&] {
+        if (std::exchange(throwing, false))
+            throw std::runtime_error("host drawing failed");
+    };
+    if (where == 2)
+        layer.on_draw = fail;
+    else
+        connect(&w, where == 0 ? &Qt_widget::custom_redraw : &Qt_widget::redraw_on_back, &w, fail);
+    Paint_counter counter(&w);
+
+    bool caught = false;
+    try {
+        w.redraw();
+    } catch (const std::runtime_error&) {
+        caught = true;
+    }
+    QVERIFY2(caught, "the exception goes on to the host");
+    QCOMPARE(lockCount(w), 0u);
+    QVERIFY2(!passLinked(w), "no pass over the layers is left linked to a gone frame");
+
+    // Every later redraw reaches the screen, and detaching a layer meanwhile walks only live passes.
+    const int paints = counter.paints;
+    for (int i = 0; i < 5; ++i)
+        w.redraw();
+    QCOMPARE(counter.paints - paints, 5);
+    layer.on_draw = [&] { w.detach(&layer); };
+    w.redraw();
+    press(&w);
+    QCOMPARE(layer.presses, 0);
+}
+
+void tst_host_mistakes::exceptionDuringExportGivesThePainterBack_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("png") << QStringLiteral("picture.png");
+    QTest::newRow("svg") << QStringLiteral("picture.svg");
+    QTest::newRow("pdf") << QStringLiteral("picture.pdf");
+    QTest::newRow("render_picture") << QString();
+}
+
+void tst_host_mistakes::exceptionDuringExportGivesThePainterBack()
+{
+    QFETCH(QString, file);
+    Shown s;
+    Qt_widget& w = *s.w;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = file.isEmpty() ? QString() : dir.filePath(file);
+    bool throwing = true;
+    connect(&w, &Qt_widget::custom_redraw, &w, [&] {
+        w.get_painter().fillRect(10, 10, 30, 30, Qt::red);
+        if (std::exchange(throwing, false))
+            throw std::runtime_error("host drawing failed");
+    });
+
+    bool caught = false;
+    try {
+        if (path.isEmpty())
+            ZARN::render_picture(w);
+        else
+            ZARN::export_picture(w, path);
+    } catch (const std::runtime_error&) {
+        caught = true;
+    }
+    QVERIFY(caught);
+    QCOMPARE(w.get_painter().device(), static_cast<QPaintDevice*>(&w.get_pixmap()));
+    QCOMPARE(lockCount(w), 0u);
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // The next redraw draws into the pixmap, and the next export works.
+    w.redraw();
+    QCOMPARE(w.get_pixmap().toImage().pixelColor(20 * w.devicePixelRatio(), 20 * w.devicePixelRatio()),
+             QColor(Qt::red));
+    if (path.isEmpty())
+        QVERIFY(!ZARN::render_picture(w).isNull());
+    else
+        QVERIFY(ZARN::export_picture(w, path).ok);
+}
+
+void tst_host_mistakes::exceptionFromSceneObjectLeavesTheMatrixStack()
+{
+    Throwing_object object;
+    Viewer v(&object);
+    v.resize(200, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.makeCurrent();
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    const GLint depth_before = depth;
+
+    object.throwing = true;
+    int caught = 0;
+    for (int i = 0; i < 3; ++i) {
+        try {
+            v.paintGL();
+        } catch (const std::runtime_error&) {
+            ++caught;
+        }
+    }
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    v.doneCurrent();
+    QCOMPARE(caught, 3);
+    QCOMPARE(depth, depth_before);
+}
+
+void tst_host_mistakes::kineticRedrawKeepsTheRules()
+{
+    QMainWindow window;
+    auto* w = new Qt_widget_2_core(&window);
+    window.setCentralWidget(w);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Kinetic_listener listener(w);
+    Paint_counter counter(w);
+
+    // The driver asks for another picture while drawing one.
+    listener.on_notify = [&] { w->redraw(); };
+    QTest::ignoreMessage(QtWarningMsg, "ZARN::Kinetic::internal::Qt_widget_2_core::redraw: called while the widget "
+                                       "draws (from a layer's draw() or a slot of its drawing signals); ignored");
+    w->redraw();
+    QCOMPARE(listener.notifications, 1);
+    QVERIFY(w->picture_is_current());
+
+    // The driver throws; the host catches.
+    listener.on_notify = [] { throw std::runtime_error("host drawing failed"); };
+    bool caught = false;
+    try {
+        w->redraw();
+    } catch (const std::runtime_error&) {
+        caught = true;
+    }
+    QVERIFY(caught);
+    QCOMPARE(lockCount(*w), 0u);
+    QVERIFY2(!w->picture_is_current(), "the picture was not finished");
+    const int paints = counter.paints;
+    w->redraw();
+    QCOMPARE(counter.paints - paints, 1);
+    QVERIFY(w->picture_is_current());
+}
+
+void tst_host_mistakes::clearHistoryGivesBackItsMemory()
+{
+    Shown s;
+    ZARN::Qt_widget_history history(s.w);
+    for (int i = 0; i < 2000; ++i)
+        s.w->move_center(1, 0);
+    QCOMPARE(ReliabilityTest::entries(history).size(), std::size_t(2000));
+
+    s.w->clear_history();
+    QCOMPARE(ReliabilityTest::entries(history).capacity(), std::size_t(0));
+    // The history goes on recording.
+    s.w->move_center(1, 0);
+    s.w->move_center(1, 0);
+    QCOMPARE(ReliabilityTest::entries(history).size(), std::size_t(2));
+}
+
+QTEST_MAIN(tst_host_mistakes)
+#include "tst_host_mistakes.moc"
