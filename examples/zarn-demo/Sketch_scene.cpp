@@ -105,9 +105,10 @@ int Sketch_scene::nearest(const QPointF& p) const
     return best;
 }
 
-QString Sketch_scene::load(const QString& path)
+QString Sketch_scene::load(const QString& path) { return take(Point_file::read(path)); }
+
+QString Sketch_scene::take(Point_file::Result r)
 {
-    Point_file::Result r = Point_file::read(path);
     if (r.ok())
         set_points(std::move(r.points));
     return r.error;

@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -21,6 +22,8 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zarn_demo {
 
@@ -63,9 +66,16 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     resize(800, 640);
 }
 
-QString Sketchpad_window::load_file(const QString& path)
+QString Sketchpad_window::load_file(const QString& path) { return take_file(Point_file::read(path), path); }
+
+QString Sketchpad_window::load_local_file(const QByteArray& local_name)
 {
-    const QString error = scene_->load(path);
+    return take_file(Point_file::read_local(local_name), QFile::decodeName(local_name));
+}
+
+QString Sketchpad_window::take_file(Point_file::Result read, const QString& path)
+{
+    const QString error = scene_->take(std::move(read));
     if (error.isEmpty()) {
         last_file_ = path;
         fit_window();
@@ -85,12 +95,21 @@ bool Sketchpad_window::load(const QString& path)
 void Sketchpad_window::fit_window()
 {
     const ZARN::Bbox_2 box = scene_->bbox();
-    // A single point or a line of points has no extent along an axis; give it one world unit.
-    const double w = std::max(box.xmax() - box.xmin(), 1.0);
-    const double h = std::max(box.ymax() - box.ymin(), 1.0);
-    const double cx = (box.xmin() + box.xmax()) / 2;
-    const double cy = (box.ymin() + box.ymax()) / 2;
-    widget_->set_window(cx - 0.6 * w, cx + 0.6 * w, cy - 0.6 * h, cy + 0.6 * h);
+    // The reader keeps the box's width and height finite. Its centre and the margins are measured so that
+    // they stay finite too: near the largest doubles the margins shrink, and the window still holds the box.
+    const auto fit = [](double lo, double hi, double& from, double& to) {
+        // A single point or a line of points has no extent along an axis; give it one world unit.
+        const double extent = std::max(hi - lo, 1.0);
+        const double centre = lo / 2 + hi / 2;
+        const double half = std::min({0.6 * extent, std::numeric_limits<double>::max() / 2,
+                                      std::numeric_limits<double>::max() - std::abs(centre)});
+        from = centre - half;
+        to = centre + half;
+    };
+    double xmin, xmax, ymin, ymax;
+    fit(box.xmin(), box.xmax(), xmin, xmax);
+    fit(box.ymin(), box.ymax(), ymin, ymax);
+    widget_->set_window(xmin, xmax, ymin, ymax);
 }
 
 void Sketchpad_window::open_file()

@@ -190,13 +190,17 @@ void tst_Help_history::everyDeviceKindReadsTheSame_data()
 {
     QTest::addColumn<QString>("device");
     QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QStringList>("expected");
 
-    // Past 64 KiB a sequential device's entry arrives in more than one piece.
-    const QStringList longEntry({QStringLiteral("short.html"), QString(100000, QChar(0x263A)),
-                                 QStringLiteral("after.html")});
+    // An entry is a path: up to 4096 characters it is kept, beyond it is dropped and reading goes on.
+    const QString longest(4096, QChar(0x263A));
+    const QStringList longEntries({QStringLiteral("short.html"), QString(100000, QChar(0x263A)), longest,
+                                   longest + QLatin1Char('x'), QStringLiteral("after.html")});
+    const QStringList keptOfThem({QStringLiteral("short.html"), longest, QStringLiteral("after.html")});
     for (const char* device : {"buffer", "file", "trickle"}) {
-        QTest::addRow("%s, 25 pages", device) << QString::fromLatin1(device) << pages(1, 25);
-        QTest::addRow("%s, a 200000-byte entry", device) << QString::fromLatin1(device) << longEntry;
+        QTest::addRow("%s, 25 pages", device) << QString::fromLatin1(device) << pages(1, 25) << pages(6, 25);
+        QTest::addRow("%s, entries longer than a path", device)
+            << QString::fromLatin1(device) << longEntries << keptOfThem;
     }
 }
 
@@ -204,8 +208,8 @@ void tst_Help_history::everyDeviceKindReadsTheSame()
 {
     QFETCH(QString, device);
     QFETCH(QStringList, written);
+    QFETCH(QStringList, expected);
     const QByteArray bytes = qt3Stream(written);
-    const QStringList expected = written.mid(std::max<qsizetype>(0, written.size() - 20));
 
     QStringList read;
     if (device == QLatin1String("buffer")) {
