@@ -95,20 +95,37 @@ bool Sketchpad_window::load(const QString& path)
 void Sketchpad_window::fit_window()
 {
     const ZARN::Bbox_2 box = scene_->bbox();
-    // The reader keeps the box's width and height finite. Its centre and the margins are measured so that
-    // they stay finite too: near the largest doubles the margins shrink, and the window still holds the box.
-    const auto fit = [](double lo, double hi, double& from, double& to) {
-        // A single point or a line of points has no extent along an axis; give it one world unit.
-        const double extent = std::max(hi - lo, 1.0);
-        const double centre = lo / 2 + hi / 2;
-        const double half = std::min({0.6 * extent, std::numeric_limits<double>::max() / 2,
-                                      std::numeric_limits<double>::max() - std::abs(centre)});
+    constexpr double largest = std::numeric_limits<double>::max();
+    // Half extents with a tenth of the box's size on each side. A single point or a line of points has no
+    // extent along an axis; give it one world unit.
+    double hx = 0.6 * std::max(box.xmax() - box.xmin(), 1.0);
+    double hy = 0.6 * std::max(box.ymax() - box.ymin(), 1.0);
+    // The widget widens one axis to its own shape about the window's centre. Widened here first, the
+    // window can move in from the largest doubles, so that it stays finite: the reader keeps the box's
+    // width and height finite, and points up there would otherwise fall off a window of infinite edges.
+    if (widget_->width() > 0 && widget_->height() > 0) {
+        const double aspect = double(widget_->width()) / widget_->height();
+        if (hx < hy * aspect)
+            hx = hy * aspect;
+        else
+            hy = hx / aspect;
+    }
+    // No edge to edge distance may pass the largest double either: the margins give way first. A hair
+    // inside, here and below, for the widget's own rounding when it takes the window apart again.
+    const double widest = largest / 2 * (1 - 1e-12);
+    if (const double over = std::max(hx, hy) / widest; over > 1) {
+        hx /= over;
+        hy /= over;
+    }
+    const auto place = [](double lo, double hi, double half, double& from, double& to) {
+        const double room = (largest - half) * (1 - 1e-12);
+        const double centre = std::clamp(lo / 2 + hi / 2, -room, room);
         from = centre - half;
         to = centre + half;
     };
     double xmin, xmax, ymin, ymax;
-    fit(box.xmin(), box.xmax(), xmin, xmax);
-    fit(box.ymin(), box.ymax(), ymin, ymax);
+    place(box.xmin(), box.xmax(), hx, xmin, xmax);
+    place(box.ymin(), box.ymax(), hy, ymin, ymax);
     widget_->set_window(xmin, xmax, ymin, ymax);
 }
 
