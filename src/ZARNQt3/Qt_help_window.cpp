@@ -22,6 +22,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -188,7 +189,19 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
     // Qt's completer matches without regard to case, and Enter would then open the entry it matched
     // ("Guide.html" for "guide.html"): the box opens what was typed.
     pathCombo->setCompleter(nullptr);
-    connect(pathCombo, &QComboBox::textActivated, this, &Qt_help_window::pathSelected);
+    // Qt 6.4 reports one Return in the box twice, from the line edit's Return and from the end of its
+    // editing: a page would merely open again, but a link handed to the desktop would open twice. The
+    // second report of the same text before the event loop turns again is dropped.
+    auto* sameReturn = new QTimer(this);
+    sameReturn->setSingleShot(true);
+    sameReturn->setInterval(0);
+    connect(pathCombo, &QComboBox::textActivated, this, [this, sameReturn, last = QString()](const QString& text) mutable {
+        if (sameReturn->isActive() && text == last)
+            return;
+        last = text;
+        sameReturn->start();
+        pathSelected(text);
+    });
     // The path box takes the toolbar's spare width.
     pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     toolbar->addWidget(pathCombo);

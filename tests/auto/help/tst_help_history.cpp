@@ -4,14 +4,14 @@
 // it had already read soundly.
 #include "Qt_help_history.h"
 
+#include "address_space_cap.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -78,39 +78,6 @@ qint64 bytesAccountedFor(const QStringList& list)
     return n;
 }
 
-// Caps the process's address space at what it maps now plus 256 MiB, for one test function. A reader that
-// believes a declared count or length asks for gigabytes and gets std::bad_alloc, which fails the test
-// whether or not the bytes would have been there to fill it.
-class AddressSpaceCap
-{
-public:
-    AddressSpaceCap()
-    {
-        getrlimit(RLIMIT_AS, &saved_);
-        rlimit capped = saved_;
-        capped.rlim_cur = mapped() + (rlim_t(256) << 20);
-        if (saved_.rlim_cur == RLIM_INFINITY || capped.rlim_cur < saved_.rlim_cur)
-            setrlimit(RLIMIT_AS, &capped);
-    }
-    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
-    AddressSpaceCap(const AddressSpaceCap&) = delete;
-    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
-
-private:
-    static rlim_t mapped()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("VmSize:"))
-                    return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) << 10;
-            }
-        }
-        return rlim_t(4) << 30;
-    }
-    rlimit saved_;
-};
-
 // A pipe-like device that hands out at most three bytes a read, and cannot tell its size.
 class Trickle : public QIODevice
 {
@@ -149,6 +116,7 @@ private slots:
     void hostileBytesKeepWhatWasSound_data();
     void hostileBytesKeepWhatWasSound();
     void everyCutOfAFileKeepsItsWholeEntries();
+    void gigabyteEntryOfASparseFileIsPassedOver();
     void randomBytesStayWithinTheirSize_data();
     void randomBytesStayWithinTheirSize();
     void unreadableDeviceGivesNothing();
@@ -268,7 +236,7 @@ void tst_Help_history::hostileBytesKeepWhatWasSound()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
-    AddressSpaceCap cap;
+    ZarnTest::AddressSpaceCap cap;
 
     const QStringList read = read_help_history(bytes);
     QCOMPARE(read, expected);
@@ -277,6 +245,24 @@ void tst_Help_history::hostileBytesKeepWhatWasSound()
 
     Trickle trickle(bytes); // the same bytes from a device that cannot say how many are left
     QCOMPARE(read_help_history(trickle), expected);
+}
+
+// A sparse file declares an entry of 1 GiB whose bytes are all there, as a hole: no path is that long, so
+// the entry is dropped without being held, and the entry after it is read.
+void tst_Help_history::gigabyteEntryOfASparseFileIsPassedOver()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral(".history")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    constexpr quint32 gigabyte = 1u << 30;
+    QVERIFY(file.write(u32(3) + entry(QStringLiteral("a.html")) + u32(gigabyte)) > 0);
+    QVERIFY(file.seek(file.pos() + gigabyte));
+    QVERIFY(file.write(entry(QStringLiteral("b.html"))) > 0);
+    file.close();
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    ZarnTest::AddressSpaceCap cap;
+    QCOMPARE(read_help_history(file), QStringList({"a.html", "b.html"}));
 }
 
 // Cutting a sound file at each byte keeps exactly the entries that lie wholly before the cut.
@@ -331,7 +317,7 @@ void tst_Help_history::randomBytesStayWithinTheirSize_data()
 void tst_Help_history::randomBytesStayWithinTheirSize()
 {
     QFETCH(QByteArray, bytes);
-    AddressSpaceCap cap;
+    ZarnTest::AddressSpaceCap cap;
 
     const QStringList read = read_help_history(bytes);
     QVERIFY2(read.size() <= 20, qPrintable(QString::number(read.size())));
