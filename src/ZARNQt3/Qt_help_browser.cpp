@@ -54,7 +54,17 @@ void Help_browser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
         QDesktopServices::openUrl(name);
         return;
     }
-    QTextBrowser::doSetSource(name, type);
+    if (!name.isLocalFile()) {
+        QTextBrowser::doSetSource(name, type);
+        return;
+    }
+    // A "file:" name becomes its path. Qt resolves every name it reloads (Back, Forward) against the page
+    // shown when that page's name has a scheme, so after a "file:" page Back would look for a relative
+    // page beside it instead of in the help directory.
+    QUrl path;
+    path.setPath(name.toLocalFile(), QUrl::DecodedMode);
+    path.setFragment(name.fragment(QUrl::FullyDecoded), QUrl::DecodedMode);
+    QTextBrowser::doSetSource(path, type);
 }
 
 QVariant Help_browser::loadResource(int type, const QUrl& name)

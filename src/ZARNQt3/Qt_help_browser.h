@@ -26,8 +26,8 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
-    /// Local names (no scheme, "file:", "qrc:") are opened; any other scheme goes to the desktop and the
-    /// page stays.
+    /// Local names (no scheme, "file:", "qrc:") are opened, a "file:" name as its path; any other scheme
+    /// goes to the desktop and the page stays.
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 
 private:

@@ -38,7 +38,8 @@ namespace ZARN {
   that names it and says why; it does not join the Go menu. A refused image shows as Qt's broken image.
 
   A link, typed name or history entry with a scheme other than "file:" or "qrc:" (http, https, mailto,
-  ...) goes to QDesktopServices::openUrl(), and the page shown stays as it was.
+  ...) goes to QDesktopServices::openUrl(), and the page shown stays as it was. A "file:" name is opened
+  as its path, which is then the browser's source.
 
   The Go menu ends with up to 20 pages, newest last: those listed in the file ".history" of the working
   directory at construction, then the pages shown in this window. A page read again moves to the end.

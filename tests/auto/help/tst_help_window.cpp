@@ -467,6 +467,7 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem_data()
         // In the working directory, but not among the pages: not found.
         {"only-here.html", missing},
         {"deep.html", QStringLiteral("nested 22 deep")},
+        {"file:///dev/zero", QStringLiteral("a character device, not a regular file")},
     };
     for (const char* route : {"home", "link", "path box"})
         for (const auto& c : cases)
@@ -512,9 +513,11 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem()
         QTest::keyClicks(pathBoxOf(w)->lineEdit(), name);
         QTest::keyClick(pathBoxOf(w)->lineEdit(), Qt::Key_Return);
     }
-    QCOMPARE(pageName(b), name);
+    // A "file:" name is opened as its path.
+    const QString opened = QUrl(name).isLocalFile() ? QUrl(name).toLocalFile() : name;
+    QCOMPARE(pageName(b), opened);
     const QString shown = b->toPlainText();
-    QVERIFY2(shown.contains(name) && shown.contains(reason), qPrintable(shown));
+    QVERIFY2(shown.contains(opened) && shown.contains(reason), qPrintable(shown));
     QVERIFY2(!shown.contains(QStringLiteral("From the working directory")), qPrintable(shown));
     QVERIFY(b->documentTitle().startsWith(QStringLiteral("Not shown")));
     // No page read: it stays out of the Go menu, and Back returns to the page the link was on.
@@ -1005,8 +1008,9 @@ void tst_Help_window::printAcceleratorAsksForAPrinter()
     }
 }
 
-// Two links side by side to one target, on a page in a subdirectory with an image of its own: the links
-// come out blue, the image red, as on screen.
+// Links side by side to one target, on a page in a subdirectory with an image of its own: the links come
+// out blue, the image red, as on screen. Neighbours that differ only in what the paper's marking sets
+// (colour, underline) become alike once marked, and the document joins them.
 void tst_Help_window::pageInASubdirectoryPrintsItsImagesAndNeighbouringLinks()
 {
     Help_dir d;
@@ -1016,8 +1020,9 @@ void tst_Help_window::pageInASubdirectoryPrintsItsImagesAndNeighbouringLinks()
     QVERIFY(red.save(d.pagePath("sub/red.png")));
     QFile::remove(d.pagePath("red.png"));
     d.writeAt(QStringLiteral("sub/links.html"),
-              "<html><body><p><a href=\"x.html\">one</a><a href=\"x.html\">two</a> <a href=\"x.html\">three</a>"
-              "<a href=\"y.html\"><b>four</b></a><a href=\"y.html\"><i>five</i></a></p>"
+              "<html><body><p><a href=\"x.html\">one</a><a href=\"x.html\" style=\"color:green\">two</a> "
+              "<a href=\"y.html\" style=\"text-decoration:none\">three</a><a href=\"y.html\"><b>four</b></a>"
+              "<a href=\"y.html\">five</a></p>"
               "<p><img src=\"red.png\"></p></body></html>");
     auto* w = make(QStringLiteral("sub/links.html"), d);
     const QString pdf = d.dir.filePath(QStringLiteral("sub.pdf"));
