@@ -73,6 +73,9 @@ QWidget* Demo_views::open(View view, const QByteArray& points_file, QString* err
     switch (view) {
     case Sketchpad: {
         auto* sketchpad = new Sketchpad_window(this);
+        // Shown first, so that the window is fitted to the points at the widget's own size: near the
+        // largest doubles the fit must know the shape the widget will give the window.
+        sketchpad->show();
         // On the terminal it was typed in, and with no modal box to hold up a --screenshot.
         const QString refused = points_file.isEmpty() ? QString() : sketchpad->load_local_file(points_file);
         if (!refused.isEmpty())
