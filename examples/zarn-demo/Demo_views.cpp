@@ -67,14 +67,17 @@ QString Demo_views::help_directory()
     return QString();
 }
 
-QWidget* Demo_views::open(View view, const QString& points_file, QString* error)
+QWidget* Demo_views::open(View view, const QByteArray& points_file, QString* error)
 {
     QWidget* window = nullptr;
     switch (view) {
     case Sketchpad: {
         auto* sketchpad = new Sketchpad_window(this);
+        // Shown first, so that the window is fitted to the points at the widget's own size: near the
+        // largest doubles the fit must know the shape the widget will give the window.
+        sketchpad->show();
         // On the terminal it was typed in, and with no modal box to hold up a --screenshot.
-        const QString refused = points_file.isEmpty() ? QString() : sketchpad->load_file(points_file);
+        const QString refused = points_file.isEmpty() ? QString() : sketchpad->load_local_file(points_file);
         if (!refused.isEmpty())
             std::fprintf(stderr, "zarn-demo: %s; showing the sample points\n", qPrintable(refused));
         window = sketchpad;
@@ -110,7 +113,7 @@ QWidget* Demo_views::open(View view, const QString& points_file, QString* error)
 void Demo_views::open_from(View view, QWidget* parent)
 {
     QString error;
-    if (!open(view, QString(), &error))
+    if (!open(view, QByteArray(), &error))
         QMessageBox::warning(parent, QStringLiteral("zarn-demo"), error);
 }
 

@@ -4,6 +4,7 @@
 #ifndef ZARN_DEMO_DEMO_VIEWS_H
 #define ZARN_DEMO_DEMO_VIEWS_H
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -38,8 +39,9 @@ public:
 
     /// Builds and shows \a view; \a points_file, for the sketchpad only, replaces its sample points (a
     /// refused file is reported on the standard error and the samples stay). Returns the window, or null when the view cannot be
-    /// built, with the reason in \a error.
-    QWidget* open(View view, const QString& points_file, QString* error);
+    /// built, with the reason in \a error. The file's name is the system's bytes, as on the command line,
+    /// so that a name that is not valid UTF-8 opens too.
+    QWidget* open(View view, const QByteArray& points_file, QString* error);
 
     /// A "&View" menu of \a parent with one item a view.
     QMenu* make_menu(QWidget* parent);

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include "Point_file.h"
 
+#include <ZARN/IO/internal/File_replacement.h>
+
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zarn_demo {
 
@@ -27,13 +33,33 @@ QString quoted(const QByteArray& line)
 
 Point_file::Result Point_file::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Result r;
-        r.error = QStringLiteral("%1: cannot be opened (%2)").arg(path, file.errorString());
+    return read_named(QFile::encodeName(path), path);
+}
+
+Point_file::Result Point_file::read_local(const QByteArray& local_name)
+{
+    return read_named(local_name, QFile::decodeName(local_name));
+}
+
+Point_file::Result Point_file::read_named(const QByteArray& local_name, const QString& shown)
+{
+    Result r;
+    // Non-blocking, so that a named pipe with no writer does not hold the caller in open(); blocking again
+    // for the reads, so that a pipe is read to its end whatever pace its writer keeps. A pipe without a
+    // writer reads as empty at once.
+    const int fd = ::open(local_name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.error = QStringLiteral("%1: cannot be opened (%2)").arg(shown, qt_error_string(errno));
         return r;
     }
-    return read(file, path);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        r.error = QStringLiteral("%1: cannot be opened (%2)").arg(shown, file.errorString());
+        return r;
+    }
+    return read(file, shown);
 }
 
 Point_file::Result Point_file::read(QIODevice& device, const QString& name)
@@ -48,8 +74,12 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
     };
 
     int number = 0;
-    while (!device.atEnd()) {
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    // Until a read gives nothing: a pipe is at its end before the first read, and only reading tells.
+    for (;;) {
         const QByteArray line = device.readLine();
+        if (line.isEmpty())
+            break;
         ++number;
         const int hash = line.indexOf('#');
         const QByteArray data = (hash < 0 ? line : line.left(hash)).trimmed();
@@ -78,6 +108,16 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
         }
         if (fields < 2)
             return refuse(number, QStringLiteral("%1 has one number, \"x y\" needs two").arg(quoted(line)));
+        // The view is fitted to the points' box, which a double must measure: 1e308 beside -1e308 is a box
+        // of infinite width and no view at all.
+        const bool first = r.points.empty();
+        xmin = first ? xy[0] : std::min(xmin, xy[0]);
+        xmax = first ? xy[0] : std::max(xmax, xy[0]);
+        ymin = first ? xy[1] : std::min(ymin, xy[1]);
+        ymax = first ? xy[1] : std::max(ymax, xy[1]);
+        if (!std::isfinite(xmax - xmin) || !std::isfinite(ymax - ymin))
+            return refuse(number, QStringLiteral("%1 takes the points' extent beyond what a double holds")
+                                      .arg(quoted(line)));
         r.points.emplace_back(xy[0], xy[1]);
     }
     if (r.points.empty())
@@ -87,14 +127,14 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
 
 QString Point_file::write(const QString& path, const std::vector<QPointF>& points)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QStringLiteral("%1: cannot be written (%2)").arg(path, file.errorString());
-    file.write("# zarn-demo points: x y, one point a line\n");
+    ZARN::internal::File_replacement file(path);
+    if (const QString why = file.open(); !why.isEmpty())
+        return QStringLiteral("%1: cannot be written (%2)").arg(path, why);
+    QByteArray text("# zarn-demo points: x y, one point a line\n");
     for (const QPointF& p : points)
-        file.write(QByteArray::number(p.x(), 'g', 17) + ' ' + QByteArray::number(p.y(), 'g', 17) + '\n');
-    if (!file.commit())
-        return QStringLiteral("%1: cannot be written (%2)").arg(path, file.errorString());
+        text += QByteArray::number(p.x(), 'g', 17) + ' ' + QByteArray::number(p.y(), 'g', 17) + '\n';
+    if (const QString why = file.commit(text); !why.isEmpty())
+        return QStringLiteral("%1: cannot be written (%2)").arg(path, why);
     return QString();
 }
 

@@ -5,6 +5,7 @@
 #ifndef ZARN_DEMO_POINT_FILE_H
 #define ZARN_DEMO_POINT_FILE_H
 
+#include <QByteArray>
 #include <QPointF>
 #include <QString>
 
@@ -29,17 +30,32 @@ public:
     /*!
       Reads \a path. A line holds two finite numbers (C locale, as strtod reads them) separated by blanks,
       or nothing but blanks and a comment. Refused: a file that cannot be opened, a line with one number, more
-      than two, text, NaN or an infinity, and a file with no point at all (opening it would wipe the sketch
-      for nothing). The message names \a path as given.
+      than two, text, NaN or an infinity, a point that makes the width or the height of the points' box
+      overflow a double (the line is named), and a file with no point at all (opening it would wipe the
+      sketch for nothing). The message names \a path as given.
+
+      A pipe or a named pipe is read to its end, as long as its writer takes; opening never waits for a
+      writer, and a named pipe that has none reads as empty, so it is refused for holding no point.
     */
     static Result read(const QString& path);
-    /// Reads from \a device, already open; \a name stands for the file in messages.
+    /// read() of a file named by its bytes as the system has them (a command-line argument): a name that is
+    /// not valid UTF-8 has no QString that gives its bytes back. Messages show the name decoded.
+    static Result read_local(const QByteArray& local_name);
+    /// Reads from \a device, already open, until a read gives nothing; \a name stands for the file in
+    /// messages.
     static Result read(QIODevice& device, const QString& name);
 
-    /// Writes \a points to \a path with a comment line first, replacing the file only once all is written.
-    /// Returns an empty string on success, otherwise the reason, naming the file. Coordinates are written
-    /// with 17 significant digits, so reading the file back gives the same doubles.
+    /*!
+      Writes \a points to \a path with a comment line first, replacing the file only once all is written:
+      a full disk or a file-size limit fails with the system's reason and leaves the old file byte for
+      byte, and a target that exists and is not a regular file (a named pipe, a device, a socket) is
+      refused and left alone. Returns an empty string on success, otherwise the reason, naming the file.
+      Coordinates are written with 17 significant digits, so reading the file back gives the same doubles.
+    */
     static QString write(const QString& path, const std::vector<QPointF>& points);
+
+private:
+    static Result read_named(const QByteArray& local_name, const QString& shown);
 };
 
 } // namespace zarn_demo

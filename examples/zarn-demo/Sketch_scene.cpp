@@ -105,9 +105,10 @@ int Sketch_scene::nearest(const QPointF& p) const
     return best;
 }
 
-QString Sketch_scene::load(const QString& path)
+QString Sketch_scene::load(const QString& path) { return take(Point_file::read(path)); }
+
+QString Sketch_scene::take(Point_file::Result r)
 {
-    Point_file::Result r = Point_file::read(path);
     if (r.ok())
         set_points(std::move(r.points));
     return r.error;
@@ -148,8 +149,14 @@ void Sketch_scene::draw(ZARN::Qt_widget& w) const
     if (is_filled_style(w.pointStyle()))
         w.setFillColor(QColor(Qt::red));
     const int r = int(std::max(1u, w.pointSize()));
-    for (const QPointF& v : points_)
-        draw_marker(w, at(v), r);
+    // Markers off the widget are skipped: a point far outside lands near the largest pixel coordinate,
+    // where the marker's square would overflow an int.
+    const QRect shown = w.rect().adjusted(-r, -r, r, r);
+    for (const QPointF& v : points_) {
+        const QPoint c = at(v);
+        if (shown.contains(c))
+            draw_marker(w, c, r);
+    }
     noFill(w);
 }
 

@@ -5,6 +5,7 @@
 #define ZARN_DEMO_SKETCH_SCENE_H
 
 #include "Convex_hull.h"
+#include "Point_file.h"
 
 #include <ZARN/Bbox_2.h>
 
@@ -46,6 +47,8 @@ public:
     /// Replaces the points by the file's; a file the reader refuses leaves them as they are. Returns the
     /// reader's message, empty on success.
     QString load(const QString& path);
+    /// load() of what a Point_file reader gave.
+    QString take(Point_file::Result read);
     /// Returns the writer's message, empty on success.
     QString save(const QString& path) const;
 

@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -21,6 +22,8 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zarn_demo {
 
@@ -63,9 +66,16 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     resize(800, 640);
 }
 
-QString Sketchpad_window::load_file(const QString& path)
+QString Sketchpad_window::load_file(const QString& path) { return take_file(Point_file::read(path), path); }
+
+QString Sketchpad_window::load_local_file(const QByteArray& local_name)
 {
-    const QString error = scene_->load(path);
+    return take_file(Point_file::read_local(local_name), QFile::decodeName(local_name));
+}
+
+QString Sketchpad_window::take_file(Point_file::Result read, const QString& path)
+{
+    const QString error = scene_->take(std::move(read));
     if (error.isEmpty()) {
         last_file_ = path;
         fit_window();
@@ -85,12 +95,38 @@ bool Sketchpad_window::load(const QString& path)
 void Sketchpad_window::fit_window()
 {
     const ZARN::Bbox_2 box = scene_->bbox();
-    // A single point or a line of points has no extent along an axis; give it one world unit.
-    const double w = std::max(box.xmax() - box.xmin(), 1.0);
-    const double h = std::max(box.ymax() - box.ymin(), 1.0);
-    const double cx = (box.xmin() + box.xmax()) / 2;
-    const double cy = (box.ymin() + box.ymax()) / 2;
-    widget_->set_window(cx - 0.6 * w, cx + 0.6 * w, cy - 0.6 * h, cy + 0.6 * h);
+    constexpr double largest = std::numeric_limits<double>::max();
+    // Half extents with a tenth of the box's size on each side. A single point or a line of points has no
+    // extent along an axis; give it one world unit.
+    double hx = 0.6 * std::max(box.xmax() - box.xmin(), 1.0);
+    double hy = 0.6 * std::max(box.ymax() - box.ymin(), 1.0);
+    // The widget widens one axis to its own shape about the window's centre. Widened here first, the
+    // window can move in from the largest doubles, so that it stays finite: the reader keeps the box's
+    // width and height finite, and points up there would otherwise fall off a window of infinite edges.
+    if (widget_->width() > 0 && widget_->height() > 0) {
+        const double aspect = double(widget_->width()) / widget_->height();
+        if (hx < hy * aspect)
+            hx = hy * aspect;
+        else
+            hy = hx / aspect;
+    }
+    // No edge to edge distance may pass the largest double either: the margins give way first. A hair
+    // inside, here and below, for the widget's own rounding when it takes the window apart again.
+    const double widest = largest / 2 * (1 - 1e-12);
+    if (const double over = std::max(hx, hy) / widest; over > 1) {
+        hx /= over;
+        hy /= over;
+    }
+    const auto place = [](double lo, double hi, double half, double& from, double& to) {
+        const double room = (largest - half) * (1 - 1e-12);
+        const double centre = std::clamp(lo / 2 + hi / 2, -room, room);
+        from = centre - half;
+        to = centre + half;
+    };
+    double xmin, xmax, ymin, ymax;
+    place(box.xmin(), box.xmax(), hx, xmin, xmax);
+    place(box.ymin(), box.ymax(), hy, ymin, ymax);
+    widget_->set_window(xmin, xmax, ymin, ymax);
 }
 
 void Sketchpad_window::open_file()

@@ -4,6 +4,9 @@
 #ifndef ZARN_DEMO_SKETCHPAD_WINDOW_H
 #define ZARN_DEMO_SKETCHPAD_WINDOW_H
 
+#include "Point_file.h"
+
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 
@@ -42,6 +45,9 @@ public:
     /// Loads \a path and fits the window to it; returns the reader's message, empty when the points were
     /// replaced. A refused file leaves the points and the window as they were.
     QString load_file(const QString& path);
+    /// load_file() of a name given as the system's bytes (a command-line argument), which need not be
+    /// valid UTF-8.
+    QString load_local_file(const QByteArray& local_name);
 
 public slots:
     /// load_file(), with a refusal shown in a message box. Returns whether the points were replaced.
@@ -58,6 +64,7 @@ private slots:
 
 private:
     void build_menus(Demo_views* views);
+    QString take_file(Point_file::Result read, const QString& path);
 
     Sketch_scene* scene_;
     ZARN::Qt_widget* widget_;

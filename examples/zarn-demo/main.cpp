@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -49,6 +50,19 @@ void screenshot_when_settled(QWidget* window, const QString& file)
     poll->start(poll_ms);
 }
 
+// The bytes of the command-line argument that \a decoded came from. Qt decodes arguments as UTF-8, and a
+// file name that is not valid UTF-8 loses bytes on the way; its own bytes still open it.
+QByteArray local_argument(int argc, char** argv, const QString& decoded)
+{
+    QByteArray local = QFile::encodeName(decoded);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (QFile::decodeName(arg) == decoded && QFile::encodeName(decoded) != arg)
+            local = arg;
+    }
+    return local;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,7 +100,8 @@ int main(int argc, char** argv)
 
     zarn_demo::Demo_views views;
     QString error;
-    QWidget* window = views.open(view, args.value(1), &error);
+    const QByteArray points = args.size() > 1 ? local_argument(argc, argv, args[1]) : QByteArray();
+    QWidget* window = views.open(view, points, &error);
     if (!window) {
         std::fprintf(stderr, "zarn-demo: %s\n", qPrintable(error));
         return 1;

@@ -11,9 +11,9 @@ namespace internal {
 namespace {
 
 constexpr quint32 null_string_length = 0xFFFFFFFFu;
-// A sequential device cannot say how much it still holds; its entries grow by this many bytes at a time,
-// so a declared length costs memory only as its bytes arrive. Even, like every sound length.
-constexpr qint64 sequential_chunk = 64 * 1024;
+// An entry is a page path, and no path is longer than this many characters (PATH_MAX bytes). So a
+// declared length costs at most this much memory before its bytes are there, on any device.
+constexpr quint32 longest_entry_bytes = 2 * 4096;
 
 bool read_exactly(QIODevice& in, char* to, qint64 n)
 {
@@ -36,36 +36,55 @@ bool read_u32(QIODevice& in, quint32& value)
     return true;
 }
 
-// One entry; false where it cannot be sound, and then \a s is to be dropped.
-bool read_string(QIODevice& in, QString& s)
+// Passes over \a n bytes without keeping them; false when the device ends first.
+bool skip_exactly(QIODevice& in, qint64 n)
+{
+    if (!in.isSequential())
+        return in.seek(in.pos() + n);
+    char chunk[4096];
+    while (n > 0) {
+        const qint64 got = in.read(chunk, qMin<qint64>(n, sizeof chunk));
+        if (got <= 0)
+            return false;
+        n -= got;
+    }
+    return true;
+}
+
+enum class Entry
+{
+    sound,    // in \a s
+    too_long, // longer than a path can be: passed over, reading goes on
+    bad       // cannot be sound: reading stops, and \a s is to be dropped
+};
+
+Entry read_string(QIODevice& in, QString& s)
 {
     quint32 length = 0;
     if (!read_u32(in, length))
-        return false;
+        return Entry::bad;
     if (length == null_string_length) {
         s = QString();
-        return true;
+        return Entry::sound;
     }
     if (length % 2 != 0)
-        return false;
+        return Entry::bad;
     const bool random_access = !in.isSequential();
     if (random_access && qint64(length) > in.size() - in.pos())
-        return false;
+        return Entry::bad;
+    if (length > longest_entry_bytes)
+        return skip_exactly(in, length) ? Entry::too_long : Entry::bad;
 
     s = QStringLiteral("");
-    for (qint64 done = 0; done < length;) {
-        const qint64 step = random_access ? length - done : qMin<qint64>(length - done, sequential_chunk);
-        s.resize((done + step) / 2);
-        if (!read_exactly(in, reinterpret_cast<char*>(s.data()) + done, step))
-            return false;
-        done += step;
-    }
+    s.resize(length / 2);
+    if (!read_exactly(in, reinterpret_cast<char*>(s.data()), length))
+        return Entry::bad;
     // The code units arrived high byte first; turn them round in place, two bytes each.
     char16_t* units = reinterpret_cast<char16_t*>(s.data());
     const uchar* bytes = reinterpret_cast<const uchar*>(units);
     for (qsizetype i = 0; i < s.size(); ++i)
         units[i] = char16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
-    return true;
+    return Entry::sound;
 }
 
 } // namespace
@@ -81,8 +100,11 @@ QStringList read_help_history(QIODevice& in, int keep_last)
     // Every entry takes at least four bytes, so the count bounds nothing but the loop; the bytes end it.
     for (quint32 i = 0; i < count; ++i) {
         QString entry;
-        if (!read_string(in, entry))
+        const Entry read = read_string(in, entry);
+        if (read == Entry::bad)
             break;
+        if (read == Entry::too_long)
+            continue;
         kept.append(entry);
         if (kept.size() > keep_last)
             kept.removeFirst();

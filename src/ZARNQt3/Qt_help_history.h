@@ -21,9 +21,10 @@ namespace internal {
 
   The bytes are outside input. Reading starts at the device's position and stops at the first entry that
   cannot be sound: a length that is odd or runs past the bytes left, or a file that ends early. What was
-  read before it is kept; bytes after the declared count are ignored. Nothing is reserved from a declared
-  count or length before the bytes are there, so memory stays within the file's size plus the result.
-  A sequential device is read in bounded chunks as far as it delivers.
+  read before it is kept; bytes after the declared count are ignored. An entry is a page path, so one
+  longer than 4096 characters is dropped, its bytes passed over without being kept, and reading goes on. Nothing is reserved from a declared
+  count before the bytes are there, and no entry takes more than 8 KiB, so memory stays within the file's
+  size plus the result. A sequential device is read as far as it delivers.
 */
 ZARN_QT3_EXPORT QStringList read_help_history(QIODevice& in, int keep_last = 20);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/Qt_help_window.h>
 
+#include "Qt_help_browser.h"
 #include "Qt_help_history.h"
 #include "Qt_help_window_icons.h"
 
@@ -21,10 +22,12 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace ZARN {
 
@@ -74,19 +77,24 @@ QToolButton* addToolButton(QToolBar* bar, const QIcon& icon, const QString& text
 // The printed form shows links in blue and underlined, whatever the screen's palette made of them.
 void markLinksForPaper(QTextDocument& doc)
 {
+    // The ranges first: a format merged into the document joins fragments that are then alike (two
+    // neighbouring links to one target), and an iterator over them would walk freed ones.
+    QList<std::pair<int, int>> links;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            if (!f.charFormat().isAnchor() || f.charFormat().anchorHref().isEmpty())
-                continue;
-            QTextCursor c(&doc);
-            c.setPosition(f.position());
-            c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
-            QTextCharFormat link;
-            link.setForeground(QColor(Qt::blue));
-            link.setFontUnderline(true);
-            c.mergeCharFormat(link);
+            if (f.charFormat().isAnchor() && !f.charFormat().anchorHref().isEmpty())
+                links.append({f.position(), f.position() + f.length()});
         }
+    }
+    QTextCharFormat link;
+    link.setForeground(QColor(Qt::blue));
+    link.setFontUnderline(true);
+    QTextCursor c(&doc);
+    for (const auto& [from, to] : std::as_const(links)) {
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(link);
     }
 }
 
@@ -100,8 +108,8 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
 
     readHistory();
 
-    browser = new QTextBrowser(this);
-    browser->setSearchPaths(QStringList(_path));
+    auto* helpBrowser = new internal::Help_browser(_path, this);
+    browser = helpBrowser;
     setCentralWidget(browser);
     if (!home_.isEmpty())
         browser->setSource(QUrl(home_));
@@ -145,9 +153,13 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
     go->addSeparator();
     for (const QString& page : std::as_const(history))
         addHistoryItem(page);
-    addHistoryItem(browser->source().toString());
-    connect(browser, &QTextBrowser::sourceChanged, this,
-            [this](const QUrl& page) { addHistoryItem(page.adjusted(QUrl::RemoveFragment).toString()); });
+    // The browser's page about a page it could not show is no page read.
+    if (!helpBrowser->showsRefusal())
+        addHistoryItem(browser->source().toString());
+    connect(browser, &QTextBrowser::sourceChanged, this, [this, helpBrowser](const QUrl& page) {
+        if (!helpBrowser->showsRefusal())
+            addHistoryItem(page.adjusted(QUrl::RemoveFragment).toString());
+    });
 
     auto* toolbar = new QToolBar(this);
     toolbar->setWindowTitle(tr("Toolbar"));
@@ -174,7 +186,22 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
     toolbar->addSeparator();
     pathCombo = new QComboBox(toolbar);
     pathCombo->setEditable(true);
-    connect(pathCombo, &QComboBox::textActivated, this, &Qt_help_window::pathSelected);
+    // Qt's completer matches without regard to case, and Enter would then open the entry it matched
+    // ("Guide.html" for "guide.html"): the box opens what was typed.
+    pathCombo->setCompleter(nullptr);
+    // Qt 6.4 reports one Return in the box twice, from the line edit's Return and from the end of its
+    // editing: a page would merely open again, but a link handed to the desktop would open twice. The
+    // second report of the same text before the event loop turns again is dropped.
+    auto* sameReturn = new QTimer(this);
+    sameReturn->setSingleShot(true);
+    sameReturn->setInterval(0);
+    connect(pathCombo, &QComboBox::textActivated, this, [this, sameReturn, last = QString()](const QString& text) mutable {
+        if (sameReturn->isActive() && text == last)
+            return;
+        last = text;
+        sameReturn->start();
+        pathSelected(text);
+    });
     // The path box takes the toolbar's spare width.
     pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     toolbar->addWidget(pathCombo);
@@ -205,6 +232,8 @@ void Qt_help_window::renderToPrinter(QPrinter& printer)
 
     // A copy of the page as shown, owned by the browser so that its images load as they do on screen.
     std::unique_ptr<QTextDocument> doc(browser->document()->clone(browser));
+    // A clone keeps the page's name but not the base its images are resolved against.
+    doc->setBaseUrl(browser->document()->baseUrl());
     doc->setDefaultFont(QFont());
     markLinksForPaper(*doc);
     doc->documentLayout()->setPaintDevice(&printer);

@@ -2,14 +2,15 @@
 #include <ZARN/IO/Qt_widget_export.h>
 
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/internal/File_replacement.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -62,19 +63,13 @@ QSize image_size(const Qt_widget& w, double ratio)
     return QSize(int(width), int(height));
 }
 
-// Opens \a file for writing, or says why it cannot.
-QString open_for_writing(QSaveFile& file)
+// The generators take a device and say nothing of a write that fell short, so each format is written
+// into memory first and the file gets the bytes through a File_replacement, which checks every one.
+Export_result commit(internal::File_replacement& file, const QString& file_name, const QBuffer& bytes)
 {
-    if (file.open(QIODevice::WriteOnly))
-        return QString();
-    return cannot_write(file.fileName(), file.errorString());
-}
-
-Export_result commit(QSaveFile& file)
-{
-    if (file.commit())
-        return Export_result{true, QString()};
-    return failure(cannot_write(file.fileName(), file.errorString()));
+    if (QString why = file.commit(bytes.data()); !why.isEmpty())
+        return failure(cannot_write(file_name, why));
+    return Export_result{true, QString()};
 }
 
 Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
@@ -88,9 +83,9 @@ Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
                            .arg(w.width())
                            .arg(w.height())
                            .arg(scale));
-    QSaveFile file(file_name);
-    if (QString why = open_for_writing(file); !why.isEmpty())
-        return failure(why);
+    internal::File_replacement file(file_name);
+    if (QString why = file.open(); !why.isEmpty())
+        return failure(cannot_write(file_name, why));
     QImage image = render_picture(w, scale);
     if (image.isNull())
         return failure(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels")
@@ -100,19 +95,23 @@ Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
     const int dots_per_metre = int(std::lround(logical_dpi * ratio / 0.0254));
     image.setDotsPerMeterX(dots_per_metre);
     image.setDotsPerMeterY(dots_per_metre);
-    QImageWriter writer(&file, "png");
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
     if (!writer.write(image))
         return failure(cannot_write(file_name, writer.errorString()));
-    return commit(file);
+    return commit(file, file_name, png);
 }
 
 Export_result write_svg(Qt_widget& w, const QString& file_name)
 {
-    QSaveFile file(file_name);
-    if (QString why = open_for_writing(file); !why.isEmpty())
-        return failure(why);
+    internal::File_replacement file(file_name);
+    if (QString why = file.open(); !why.isEmpty())
+        return failure(cannot_write(file_name, why));
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&bytes);
     svg.setSize(w.size());
     svg.setViewBox(QRect(QPoint(0, 0), w.size()));
     svg.setResolution(int(logical_dpi));
@@ -123,17 +122,19 @@ Export_result write_svg(Qt_widget& w, const QString& file_name)
             return failure(cannot_write(file_name, QStringLiteral("the SVG generator did not start")));
         internal::Picture_export::render(w, p);
     }
-    return commit(file);
+    return commit(file, file_name, bytes);
 }
 
 Export_result write_pdf(Qt_widget& w, const QString& file_name)
 {
     if (w.width() <= 0 || w.height() <= 0)
         return failure(QStringLiteral("An empty widget makes no page"));
-    QSaveFile file(file_name);
-    if (QString why = open_for_writing(file); !why.isEmpty())
-        return failure(why);
-    QPdfWriter pdf(&file);
+    internal::File_replacement file(file_name);
+    if (QString why = file.open(); !why.isEmpty())
+        return failure(cannot_write(file_name, why));
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&bytes);
     pdf.setCreator(QStringLiteral("libZARN_Qt3"));
     pdf.setTitle(QFileInfo(file_name).completeBaseName());
     // One point a device unit, on a page of exactly the picture's size: the widget's pixel coordinates
@@ -148,7 +149,7 @@ Export_result write_pdf(Qt_widget& w, const QString& file_name)
             return failure(cannot_write(file_name, QStringLiteral("the PDF writer did not start")));
         internal::Picture_export::render(w, p);
     }
-    return commit(file);
+    return commit(file, file_name, bytes);
 }
 
 } // namespace

@@ -23,13 +23,28 @@ namespace ZARN {
   A host creates it with the page to open first and the directory the pages and their images are in,
   and shows it. Closing the window deletes it.
 
-  The browser looks up page names and images in that one directory; the search path belongs to this
-  window's browser alone. The path box opens what is typed into it, resolved the same way.
+  The browser looks up page names and images in that one directory, never in the working directory; the
+  search path belongs to this window's browser alone. A link resolves against the page it is on, so pages
+  in subdirectories link to their neighbours and to "../" as on a web server, with a relative or an
+  absolute home page alike. The path box opens exactly what is typed into it (no completion changes the
+  case of a name), resolved in the directory.
+
+  Pages, images and style sheets are read only from regular files (a symbolic link to one counts) of at
+  most 64 MiB: help files are small, and the bound keeps a mistaken or hostile name (a disk image, a sparse
+  file) from taking memory without end. A device (/dev/zero, /dev/urandom), a named pipe, a socket, a
+  directory or a larger file is refused without being read or waited for. So is a page whose tables are
+  nested more than 12 deep: Qt's layout doubles its time with each level of nesting (12 levels take about
+  a tenth of a second, 22 about a minute). A page that is refused or missing is replaced by a short page
+  that names it and says why; it does not join the Go menu. A refused image shows as Qt's broken image.
+
+  A link, typed name or history entry with a scheme other than "file:" or "qrc:" (http, https, mailto,
+  ...) goes to QDesktopServices::openUrl(), and the page shown stays as it was. A "file:" name is opened
+  as its path, which is then the browser's source.
 
   The Go menu ends with up to 20 pages, newest last: those listed in the file ".history" of the working
   directory at construction, then the pages shown in this window. A page read again moves to the end.
   The file is only read, never written: a bad or hostile file yields the entries read soundly before the
-  fault, and nothing is reported.
+  fault, and nothing is reported. An entry is a page path, so one longer than 4096 characters is dropped.
 */
 class ZARN_QT3_EXPORT Qt_help_window : public QMainWindow
 {
@@ -45,7 +60,8 @@ public:
 
 public slots:
     /// Asks for a printer and prints the current page on as many sheets as it takes, one-inch margins,
-    /// each sheet numbered at the lower right. Cancelling the dialog prints nothing.
+    /// each sheet numbered at the lower right, its images and links as on screen (links blue and
+    /// underlined). Cancelling the dialog prints nothing.
     void print();
 
 protected:

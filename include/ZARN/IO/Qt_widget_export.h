@@ -64,11 +64,14 @@ ZARN_QT3_EXPORT bool picture_format_for(const QString& file_name, Picture_format
   multiplies the size of a PNG (2 gives twice the width and height, drawn at that resolution, not
   enlarged); it must be finite and positive and is ignored for the vector formats, which scale freely.
 
-  The file is written through a temporary file beside it and renamed at the end, so a failure never
-  leaves a partly written file and an existing file is replaced only by a complete one. Fails, with the
-  reason in Export_result::error, for an unknown suffix, a bad scale, an image too large to allocate, a call
-  from another thread or during a redraw, and a file that cannot be written (no such directory, no permission); the widget is not drawn on failures
-  detected before drawing.
+  The file is made in memory, written through a temporary file beside it and renamed at the end, so a
+  failure never leaves a partly written file and an existing file is replaced only by a complete one.
+  Fails, with the reason in Export_result::error, for an unknown suffix, a bad scale, an image too large to
+  allocate, a call from another thread or during a redraw, a target that exists and is not a regular file
+  (a named pipe, a device, a socket, a directory: it is left as it is), a file that cannot be created (no
+  such directory, no permission), and a write that stores fewer bytes than the file has (a full disk, a
+  file-size limit: the system's reason, and the old file stays byte for byte); the widget is not drawn on
+  failures detected before drawing.
 */
 ZARN_QT3_EXPORT Export_result export_picture(Qt_widget& w, const QString& file_name, double scale = 1.0);
 

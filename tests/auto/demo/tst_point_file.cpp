@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The sketchpad's point files: what the reader accepts and refuses, the message of a refusal, the scene
-// keeping its points on every refusal, and files the writer makes read back exactly.
+// keeping its points on every refusal, pipes and named pipes, and files the writer makes read back exactly,
+// never replacing a special file and keeping the old file on a full disk.
 #include "Point_file.h"
 #include "Sketch_scene.h"
 
+#include "special_files.h"
+
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using zarn_demo::Point_file;
 using zarn_demo::Sketch_scene;
@@ -23,7 +32,13 @@ private slots:
     void readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine_data();
     void readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine();
     void missingFileIsRefusedByName();
+    void pipesAreReadToTheirEnd_data();
+    void pipesAreReadToTheirEnd();
+    void nameThatIsNotUtf8Opens();
     void writtenFileReadsBackTheSameDoubles();
+    void writerRefusesSpecialTargets_data();
+    void writerRefusesSpecialTargets();
+    void shortWriteKeepsTheOldFile();
 
 private:
     QString write_file(const QByteArray& content)
@@ -71,6 +86,10 @@ void tst_Point_file::readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine_data()
     QTest::newRow("NaN") << QByteArray("1 2\n3 4\nnan 5\n") << -1 << 3 << QPointF();
     QTest::newRow("infinity") << QByteArray("-inf 1\n") << -1 << 1 << QPointF();
     QTest::newRow("overflow to infinity") << QByteArray("1 1e999\n") << -1 << 1 << QPointF();
+    // Each number finite, but the box around them is not: no window can be fitted to it.
+    QTest::newRow("width beyond a double") << QByteArray("1e308 0\n0 0\n-1e308 1\n") << -1 << 3 << QPointF();
+    QTest::newRow("height beyond a double") << QByteArray("0 -1.5e308\n1 1e308\n") << -1 << 2 << QPointF();
+    QTest::newRow("largest width a double holds") << QByteArray("0 0\n1.7e308 -1\n") << 2 << 0 << QPointF(1.7e308, -1);
     QTest::newRow("first of two bad lines") << QByteArray("# ok\n1\n2 x\n") << -1 << 2 << QPointF();
     QTest::newRow("bad line after a huge file") << many_lines(100000) + "oops\n" << -1 << 100001 << QPointF();
     QTest::newRow("empty file") << QByteArray() << -1 << 0 << QPointF();
@@ -124,6 +143,104 @@ void tst_Point_file::missingFileIsRefusedByName()
     QCOMPARE(scene.points(), Sketch_scene::sample_points());
 }
 
+void tst_Point_file::pipesAreReadToTheirEnd_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("points"); // -1: refused for holding no point
+    QTest::newRow("a pipe, written and closed, as <(command) gives it") << "pipe" << 3;
+    QTest::newRow("a named pipe whose writer writes slowly") << "slow writer" << 3;
+    QTest::newRow("a named pipe with no writer") << "no writer" << -1;
+}
+
+void tst_Point_file::pipesAreReadToTheirEnd()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, points);
+    const QByteArray content("1 2\n3 4\n5 6\n");
+
+    QString path;
+    std::thread writer;
+    std::atomic<bool> reading_done{false};
+    std::atomic<bool> rescued{false};
+    if (kind == QLatin1String("pipe")) {
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        QCOMPARE(::write(fds[1], content.constData(), content.size()), ssize_t(content.size()));
+        ::close(fds[1]);
+        path = QStringLiteral("/dev/fd/%1").arg(fds[0]);
+        writer = std::thread([fd = fds[0], &reading_done] {
+            while (!reading_done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ::close(fd);
+        });
+    } else {
+        path = dir.filePath(QStringLiteral("fifo-%1").arg(++files));
+        QVERIFY(ZarnTest::makeFifo(path));
+        const QByteArray local = QFile::encodeName(path);
+        if (kind == QLatin1String("slow writer")) {
+            // Open before the reader comes (read and write, which Linux opens at once), then one line at a
+            // time, each after a pause.
+            const int fd = ::open(local.constData(), O_RDWR);
+            QVERIFY(fd >= 0);
+            writer = std::thread([fd, content] {
+                for (const QByteArray& line : content.split('\n')) {
+                    if (line.isEmpty())
+                        continue;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    (void)!::write(fd, (line + '\n').constData(), line.size() + 1);
+                }
+                ::close(fd);
+            });
+        } else {
+            // No writer ever: a reader that waits in open() for one is let go after a while, and the test
+            // then knows it waited.
+            writer = std::thread([local, &reading_done, &rescued] {
+                for (int i = 0; i < 500 && !reading_done; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (reading_done)
+                    return;
+                rescued = true;
+                const int fd = ::open(local.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            });
+        }
+    }
+    const Point_file::Result r = Point_file::read(path);
+    reading_done = true;
+    writer.join();
+
+    QVERIFY2(!rescued, "the reader waited in open() for a writer");
+    if (points < 0) {
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(QStringLiteral("holds no point")), qPrintable(r.error));
+    } else {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(int(r.points.size()), points);
+        QCOMPARE(r.points.back(), QPointF(5, 6));
+    }
+}
+
+void tst_Point_file::nameThatIsNotUtf8Opens()
+{
+    // Bytes no UTF-8 decoder keeps: the name must travel as the system's bytes.
+    const QByteArray local = QFile::encodeName(dir.path()) + "/points-\xff\xfe.txt";
+    const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "7 8\n", 4), ssize_t(4));
+    ::close(fd);
+
+    const Point_file::Result r = Point_file::read_local(local);
+    // Qt's own removal of the directory cannot name the file.
+    ::unlink(local.constData());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.points, std::vector<QPointF>{QPointF(7, 8)});
+    // Refusals name the file as decoded.
+    const Point_file::Result missing = Point_file::read_local(local + "-gone");
+    QVERIFY2(missing.error.startsWith(QFile::decodeName(local + "-gone") + QStringLiteral(": cannot be opened")),
+             qPrintable(missing.error));
+}
+
 void tst_Point_file::writtenFileReadsBackTheSameDoubles()
 {
     const std::vector<QPointF> points = {{0.1, 1.0 / 3}, {-1e-300, 1e300}, {std::nextafter(1.0, 2.0), -0.0}, {-7, 42}};
@@ -140,6 +257,60 @@ void tst_Point_file::writtenFileReadsBackTheSameDoubles()
 
     const QString unwritable = dir.filePath(QStringLiteral("no-dir/points.txt"));
     QVERIFY(Point_file::write(unwritable, points).startsWith(unwritable));
+}
+
+void tst_Point_file::writerRefusesSpecialTargets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("link to a named pipe") << "link";
+}
+
+void tst_Point_file::writerRefusesSpecialTargets()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("points.txt"));
+    const QString special = kind == QLatin1String("link") ? here.filePath(QStringLiteral("fifo")) : path;
+    QVERIFY(kind == QLatin1String("socket") ? ZarnTest::makeSocket(special) : ZarnTest::makeFifo(special));
+    if (special != path)
+        QVERIFY(QFile::link(special, path));
+    const QStringList entries = QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QString kindBefore = ZarnTest::fileKind(path);
+
+    const QString error = Point_file::write(path, {{1, 2}});
+    QVERIFY2(error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+    QCOMPARE(ZarnTest::fileKind(path), kindBefore);
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
+}
+
+void tst_Point_file::shortWriteKeepsTheOldFile()
+{
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("points.txt"));
+    const QByteArray old("# the old points\n1 1\n2 2\n");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    // The new file is far longer than what the disk takes, and the last write is the one that falls short.
+    std::vector<QPointF> points;
+    for (int i = 0; i < 200; ++i)
+        points.emplace_back(i / 3.0, -i / 7.0);
+    QString error;
+    {
+        const ZarnTest::File_size_limit full(1000);
+        error = Point_file::write(path, points);
+    }
+    QVERIFY2(error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(error));
+    QVERIFY2(error.contains(ZarnTest::fileTooLarge()), qPrintable(error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"points.txt"});
 }
 
 QTEST_GUILESS_MAIN(tst_Point_file)

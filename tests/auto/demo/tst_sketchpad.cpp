@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The 2D sketchpad driven with real mouse events: the insert and move layers, their silence while a
-// navigation tool is active, the picture of points, hull and box, and the hull itself.
+// navigation tool is active, the picture of points, hull and box, the window fitted to points near the
+// largest doubles, a points file named on the command line in bytes that are not UTF-8, and the hull itself.
 #include "Convex_hull.h"
 #include "Demo_views.h"
 #include "Sketch_scene.h"
@@ -12,12 +13,16 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using zarn_demo::Convex_hull;
 using zarn_demo::Demo_views;
@@ -40,6 +45,9 @@ private slots:
     void activeNavigationToolSilencesTheHostLayers();
     void pictureShowsPointsOnTheHull();
     void loadFitsTheWindowAndBackReturns();
+    void windowFitsPointsNearTheLargestDoubles_data();
+    void windowFitsPointsNearTheLargestDoubles();
+    void commandLineNameThatIsNotUtf8Opens();
     void wheelZoomsAboutThePointerAndBackReturns();
     void fileMenuOffersExport();
 
@@ -151,6 +159,48 @@ void tst_Sketchpad::loadFitsTheWindowAndBackReturns()
 
     QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("History Back")), Qt::LeftButton);
     QCOMPARE(w->x_min(), xmin);
+}
+
+void tst_Sketchpad::windowFitsPointsNearTheLargestDoubles_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::newRow("0 to 1.7e308") << Points{{0, 0}, {1.7e308, 1}};
+    QTest::newRow("-0.85e308 to 0.85e308") << Points{{-0.85e308, -1}, {0.85e308, 1}};
+    QTest::newRow("both near the top") << Points{{1.5e308, 1e308}, {1.7e308, 1.6e308}};
+}
+
+// The reader keeps the box finite; the window around it must stay finite too, and hold every point.
+void tst_Sketchpad::windowFitsPointsNearTheLargestDoubles()
+{
+    QFETCH(Points, points);
+    window->scene()->set_points(points);
+    window->fit_window();
+    for (const double edge : {w->x_min(), w->x_max(), w->y_min(), w->y_max()})
+        QVERIFY2(std::isfinite(edge), qPrintable(QString::number(edge)));
+    QVERIFY(std::isfinite(w->x_max() - w->x_min()) && std::isfinite(w->y_max() - w->y_min()));
+    for (const QPointF& p : points)
+        QVERIFY(p.x() >= w->x_min() && p.x() <= w->x_max() && p.y() >= w->y_min() && p.y() <= w->y_max());
+}
+
+void tst_Sketchpad::commandLineNameThatIsNotUtf8Opens()
+{
+    QTemporaryDir dir;
+    const QByteArray local = QFile::encodeName(dir.path()) + "/far-\xff.txt";
+    const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "100 100\n140 130\n", 16), ssize_t(16));
+    ::close(fd);
+
+    // The shell hands the demo the name's own bytes, as a terminal does.
+    QProcess demo;
+    demo.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("exec \"$0\" 2d \"$(printf '%s/far-\\377.txt' \"$1\")\" --screenshot \"$1/shot.png\""),
+                QStringLiteral(ZARN_DEMO_PROGRAM), dir.path()});
+    QVERIFY(demo.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(demo.readAllStandardError());
+    ::unlink(local.constData());
+    QCOMPARE(demo.exitCode(), 0);
+    QVERIFY2(!errors.contains(QStringLiteral("showing the sample points")), qPrintable(errors));
 }
 
 void tst_Sketchpad::wheelZoomsAboutThePointerAndBackReturns()

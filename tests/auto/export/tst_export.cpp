@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Picture export: PNG pixel for pixel the on-screen picture and crisp at other scales, SVG and PDF read
 // back by their own readers, the printing pipeline with the widget's pixmap and painter left alone, and
-// every failure reported with its reason and no file left behind.
+// every failure reported with its reason and no file left behind: special targets left as they are, and a
+// full disk that keeps the old file.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
+#include "special_files.h"
 #include "zarn_test.h"
 
 #include <QDir>
@@ -171,6 +173,10 @@ private slots:
     void failuresAreReportedAndWriteNothing();
     void fileTakenWhileDrawingIsReportedAndLeavesNoTemporary_data();
     void fileTakenWhileDrawingIsReportedAndLeavesNoTemporary();
+    void specialTargetsAreRefusedAndLeftAlone_data();
+    void specialTargetsAreRefusedAndLeftAlone();
+    void shortWriteIsReportedAndKeepsTheOldFile_data();
+    void shortWriteIsReportedAndKeepsTheOldFile();
 };
 
 void tst_Export::pngAtScaleOneIsThePixmapPixelForPixel()
@@ -523,6 +529,99 @@ void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary()
     QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
     QVERIFY(QFileInfo(file).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+}
+
+void tst_Export::specialTargetsAreRefusedAndLeftAlone_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("target"); // what stands at the name: "fifo", "socket", or "link" to a file
+    for (const char* format : {"png", "svg", "pdf"}) {
+        for (const char* target : {"fifo", "socket", "link to a fifo", "link to a file"})
+            QTest::addRow("%s onto a %s", format, target) << QString::fromLatin1(format) << QString::fromLatin1(target);
+    }
+}
+
+void tst_Export::specialTargetsAreRefusedAndLeftAlone()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, target);
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("picture.") + format);
+    const QString named = dir.filePath(QStringLiteral("named")); // what a link points to
+    const bool link = target.startsWith(QLatin1String("link"));
+    const QString special = link ? named : name;
+    if (target.endsWith(QLatin1String("fifo"))) {
+        QVERIFY(ZarnTest::makeFifo(special));
+    } else if (target == QLatin1String("socket")) {
+        QVERIFY(ZarnTest::makeSocket(special));
+    } else {
+        QFile f(special);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    if (link)
+        QVERIFY(QFile::link(named, name));
+    const QString kind = ZarnTest::fileKind(name);
+    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    const Export_result r = ZARN::export_picture(s.w, name);
+    if (target == QLatin1String("link to a file")) {
+        // Written through the link: the link stays, and the file it names holds the picture.
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(QFileInfo(name).isSymLink());
+        QVERIFY(QFileInfo(named).size() > 0);
+    } else {
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + name), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QStringLiteral("not a regular file")), qPrintable(r.error));
+        QVERIFY(s.log.isEmpty()); // refused before drawing
+        QCOMPARE(ZarnTest::fileKind(name), kind);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
+}
+
+void tst_Export::shortWriteIsReportedAndKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("room"); // bytes the disk takes before it is full
+    for (const char* format : {"png", "svg", "pdf"}) {
+        QTest::addRow("%s, full at once", format) << QString::fromLatin1(format) << 0;
+        QTest::addRow("%s, full after 100 bytes", format) << QString::fromLatin1(format) << 100;
+    }
+}
+
+void tst_Export::shortWriteIsReportedAndKeepsTheOldFile()
+{
+    QFETCH(QString, format);
+    QFETCH(int, room);
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.") + format);
+    // The old picture is larger than the room, so that the limit cannot touch it even if it were written.
+    const QByteArray old(4096, 'o');
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    Export_result r;
+    {
+        const ZarnTest::File_size_limit full(room);
+        r = ZARN::export_picture(s.w, file);
+    }
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
+    QVERIFY2(r.error.endsWith(ZarnTest::fileTooLarge()), qPrintable(r.error));
+    QCOMPARE(head(file, 2 * old.size()), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QFileInfo(file).fileName()});
+
+    // With room again the same export goes through.
+    QVERIFY2(ZARN::export_picture(s.w, file).ok, "no export once the disk has room");
+    QVERIFY(head(file, 4) != old.left(4));
 }
 
 QTEST_MAIN(tst_Export)

@@ -4,14 +4,14 @@
 // it had already read soundly.
 #include "Qt_help_history.h"
 
+#include "address_space_cap.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -78,39 +78,6 @@ qint64 bytesAccountedFor(const QStringList& list)
     return n;
 }
 
-// Caps the process's address space at what it maps now plus 256 MiB, for one test function. A reader that
-// believes a declared count or length asks for gigabytes and gets std::bad_alloc, which fails the test
-// whether or not the bytes would have been there to fill it.
-class AddressSpaceCap
-{
-public:
-    AddressSpaceCap()
-    {
-        getrlimit(RLIMIT_AS, &saved_);
-        rlimit capped = saved_;
-        capped.rlim_cur = mapped() + (rlim_t(256) << 20);
-        if (saved_.rlim_cur == RLIM_INFINITY || capped.rlim_cur < saved_.rlim_cur)
-            setrlimit(RLIMIT_AS, &capped);
-    }
-    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
-    AddressSpaceCap(const AddressSpaceCap&) = delete;
-    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
-
-private:
-    static rlim_t mapped()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("VmSize:"))
-                    return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) << 10;
-            }
-        }
-        return rlim_t(4) << 30;
-    }
-    rlimit saved_;
-};
-
 // A pipe-like device that hands out at most three bytes a read, and cannot tell its size.
 class Trickle : public QIODevice
 {
@@ -149,6 +116,7 @@ private slots:
     void hostileBytesKeepWhatWasSound_data();
     void hostileBytesKeepWhatWasSound();
     void everyCutOfAFileKeepsItsWholeEntries();
+    void gigabyteEntryOfASparseFileIsPassedOver();
     void randomBytesStayWithinTheirSize_data();
     void randomBytesStayWithinTheirSize();
     void unreadableDeviceGivesNothing();
@@ -190,13 +158,17 @@ void tst_Help_history::everyDeviceKindReadsTheSame_data()
 {
     QTest::addColumn<QString>("device");
     QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QStringList>("expected");
 
-    // Past 64 KiB a sequential device's entry arrives in more than one piece.
-    const QStringList longEntry({QStringLiteral("short.html"), QString(100000, QChar(0x263A)),
-                                 QStringLiteral("after.html")});
+    // An entry is a path: up to 4096 characters it is kept, beyond it is dropped and reading goes on.
+    const QString longest(4096, QChar(0x263A));
+    const QStringList longEntries({QStringLiteral("short.html"), QString(100000, QChar(0x263A)), longest,
+                                   longest + QLatin1Char('x'), QStringLiteral("after.html")});
+    const QStringList keptOfThem({QStringLiteral("short.html"), longest, QStringLiteral("after.html")});
     for (const char* device : {"buffer", "file", "trickle"}) {
-        QTest::addRow("%s, 25 pages", device) << QString::fromLatin1(device) << pages(1, 25);
-        QTest::addRow("%s, a 200000-byte entry", device) << QString::fromLatin1(device) << longEntry;
+        QTest::addRow("%s, 25 pages", device) << QString::fromLatin1(device) << pages(1, 25) << pages(6, 25);
+        QTest::addRow("%s, entries longer than a path", device)
+            << QString::fromLatin1(device) << longEntries << keptOfThem;
     }
 }
 
@@ -204,8 +176,8 @@ void tst_Help_history::everyDeviceKindReadsTheSame()
 {
     QFETCH(QString, device);
     QFETCH(QStringList, written);
+    QFETCH(QStringList, expected);
     const QByteArray bytes = qt3Stream(written);
-    const QStringList expected = written.mid(std::max<qsizetype>(0, written.size() - 20));
 
     QStringList read;
     if (device == QLatin1String("buffer")) {
@@ -264,7 +236,7 @@ void tst_Help_history::hostileBytesKeepWhatWasSound()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
-    AddressSpaceCap cap;
+    ZarnTest::AddressSpaceCap cap;
 
     const QStringList read = read_help_history(bytes);
     QCOMPARE(read, expected);
@@ -273,6 +245,24 @@ void tst_Help_history::hostileBytesKeepWhatWasSound()
 
     Trickle trickle(bytes); // the same bytes from a device that cannot say how many are left
     QCOMPARE(read_help_history(trickle), expected);
+}
+
+// A sparse file declares an entry of 1 GiB whose bytes are all there, as a hole: no path is that long, so
+// the entry is dropped without being held, and the entry after it is read.
+void tst_Help_history::gigabyteEntryOfASparseFileIsPassedOver()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral(".history")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    constexpr quint32 gigabyte = 1u << 30;
+    QVERIFY(file.write(u32(3) + entry(QStringLiteral("a.html")) + u32(gigabyte)) > 0);
+    QVERIFY(file.seek(file.pos() + gigabyte));
+    QVERIFY(file.write(entry(QStringLiteral("b.html"))) > 0);
+    file.close();
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    ZarnTest::AddressSpaceCap cap;
+    QCOMPARE(read_help_history(file), QStringList({"a.html", "b.html"}));
 }
 
 // Cutting a sound file at each byte keeps exactly the entries that lie wholly before the cut.
@@ -327,7 +317,7 @@ void tst_Help_history::randomBytesStayWithinTheirSize_data()
 void tst_Help_history::randomBytesStayWithinTheirSize()
 {
     QFETCH(QByteArray, bytes);
-    AddressSpaceCap cap;
+    ZarnTest::AddressSpaceCap cap;
 
     const QStringList read = read_help_history(bytes);
     QVERIFY2(read.size() <= 20, qPrintable(QString::number(read.size())));

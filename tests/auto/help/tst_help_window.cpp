@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The help window: its start with and without a home page, navigation through links, buttons, menu items,
 // accelerators and the path box, closing, the status bar, the history file and the Go menu's history
-// section, and printed sheets checked as text and as pictures.
+// section, and printed sheets checked as text and as pictures. Hostile names (devices, named pipes,
+// sockets, directories, huge files, tables nested too deep) as pages, images, links and typed paths; links
+// on pages in subdirectories; links of other schemes.
 #include <ZARN/IO/Qt_help_window.h>
 
+#include "address_space_cap.h"
+#include "special_files.h"
 #include "zarn_test.h"
 
 #include <sys/stat.h>
@@ -11,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +100,15 @@ public:
         QFile f(dir.filePath(QStringLiteral(".history")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+
+    /// Writes \a html at \a name in the pages, making the subdirectories it names.
+    void writeAt(const QString& name, const QByteArray& html) const
+    {
+        QVERIFY(QDir(pages()).mkpath(QFileInfo(name).path()));
+        QFile f(pages() + QLatin1Char('/') + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(html);
     }
 
     /// A page of \a lines numbered paragraphs, "Line 1" to "Line <lines>".
@@ -186,6 +200,31 @@ QPoint linkPoint(QTextBrowser* b, const QString& href)
     return QPoint(-1, -1);
 }
 
+// Takes the URLs QDesktopServices is given for one scheme, instead of a browser or a mail program.
+class Url_catcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Url_catcher(const QStringList& schemes) : schemes(schemes)
+    {
+        for (const QString& s : schemes)
+            QDesktopServices::setUrlHandler(s, this, "take");
+    }
+    ~Url_catcher() override
+    {
+        for (const QString& s : std::as_const(schemes))
+            QDesktopServices::unsetUrlHandler(s);
+    }
+    QList<QUrl> taken;
+
+public slots:
+    void take(const QUrl& url) { taken << url; }
+
+private:
+    QStringList schemes;
+};
+
 QStringList pages(int first, int last)
 {
     QStringList list;
@@ -213,6 +252,15 @@ private slots:
     void closingDeletesTheWindow();
     void hoveredLinkShowsInTheStatusBar();
 
+    void unreadableNamesShowAPageAboutThem_data();
+    void unreadableNamesShowAPageAboutThem();
+    void imagesNamingSpecialFilesAreNotRead();
+    void linksResolveAgainstTheirPage_data();
+    void linksResolveAgainstTheirPage();
+    void pathBoxOpensExactlyWhatWasTyped();
+    void otherSchemesGoToTheDesktop_data();
+    void otherSchemesGoToTheDesktop();
+
     void historyFileFillsTheGoMenu_data();
     void historyFileFillsTheGoMenu();
     void historyItemsOpenTheirPages();
@@ -223,6 +271,7 @@ private slots:
     void longPagePrintsEveryLineOnceOnNumberedSheets();
     void printAcceleratorAsksForAPrinter_data();
     void printAcceleratorAsksForAPrinter();
+    void pageInASubdirectoryPrintsItsImagesAndNeighbouringLinks();
 
 private:
     // Builds the window under test; cleanup() deletes it unless the test closed it.
@@ -398,6 +447,223 @@ void tst_Help_window::hoveredLinkShowsInTheStatusBar()
     QCOMPARE(w->statusBar()->currentMessage(), QString());
 }
 
+// ---- What the window reads: regular files only, bounded, in the help directory
+
+void tst_Help_window::unreadableNamesShowAPageAboutThem_data()
+{
+    QTest::addColumn<QString>("name");   // as a page names it
+    QTest::addColumn<QString>("reason"); // in the page shown instead
+    QTest::addColumn<QString>("route");  // "home", "link" or "path box"
+
+    const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+    const struct { const char* name; QString reason; } cases[] = {
+        {"/dev/zero", QStringLiteral("a character device, not a regular file")},
+        {"/dev/urandom", QStringLiteral("a character device, not a regular file")},
+        {"pipe.html", QStringLiteral("a named pipe, not a regular file")},
+        {"socket.html", QStringLiteral("a socket, not a regular file")},
+        {"sub", QStringLiteral("a directory, not a regular file")},
+        {"huge.html", QStringLiteral("larger than the 64 MiB")},
+        {"gone.html", missing},
+        // In the working directory, but not among the pages: not found.
+        {"only-here.html", missing},
+        {"deep.html", QStringLiteral("nested 22 deep")},
+        {"file:///dev/zero", QStringLiteral("a character device, not a regular file")},
+    };
+    for (const char* route : {"home", "link", "path box"})
+        for (const auto& c : cases)
+            QTest::addRow("%s as %s", c.name, route) << QString::fromLatin1(c.name) << c.reason << QString::fromLatin1(route);
+}
+
+void tst_Help_window::unreadableNamesShowAPageAboutThem()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(QString, route);
+
+    Help_dir d;
+    QVERIFY(ZarnTest::makeFifo(d.pagePath("pipe.html")));
+    QVERIFY(ZarnTest::makeSocket(d.pagePath("socket.html")));
+    QVERIFY(QDir(d.pages()).mkdir(QStringLiteral("sub")));
+    {
+        QFile huge(d.pagePath("huge.html")); // sparse: a hole of 64 MiB and a byte
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize((qint64(64) << 20) + 1));
+        QFile here(d.dir.filePath(QStringLiteral("only-here.html")));
+        QVERIFY(here.open(QIODevice::WriteOnly));
+        here.write("<html><body>From the working directory</body></html>");
+    }
+    QByteArray deep = "<html><body>";
+    for (int i = 0; i < 22; ++i)
+        deep += "<table><tr><td>";
+    deep += "Deep";
+    for (int i = 0; i < 22; ++i)
+        deep += "</td></tr></table>";
+    d.writePage("deep.html", deep + "</body></html>");
+    d.writePage("links.html", "<html><body><p><a href=\"" + name.toUtf8() + "\">the page</a></p></body></html>");
+
+    ZarnTest::AddressSpaceCap cap; // /dev/zero read as a page takes every byte it is given
+    auto* w = make(route == QLatin1String("home") ? name : QStringLiteral("links.html"), d);
+    QTextBrowser* b = browserOf(w);
+    if (route == QLatin1String("link")) {
+        showActive(w);
+        QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, name));
+    } else if (route == QLatin1String("path box")) {
+        showActive(w);
+        pathBoxOf(w)->lineEdit()->selectAll();
+        QTest::keyClicks(pathBoxOf(w)->lineEdit(), name);
+        QTest::keyClick(pathBoxOf(w)->lineEdit(), Qt::Key_Return);
+    }
+    // A "file:" name is opened as its path.
+    const QString opened = QUrl(name).isLocalFile() ? QUrl(name).toLocalFile() : name;
+    QCOMPARE(pageName(b), opened);
+    const QString shown = b->toPlainText();
+    QVERIFY2(shown.contains(opened) && shown.contains(reason), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("From the working directory")), qPrintable(shown));
+    QVERIFY(b->documentTitle().startsWith(QStringLiteral("Not shown")));
+    // No page read: it stays out of the Go menu, and Back returns to the page the link was on.
+    QCOMPARE(historyTexts(w), route == QLatin1String("home") ? QStringList() : QStringList({"links.html"}));
+    if (route != QLatin1String("home")) {
+        b->backward();
+        QCOMPARE(pageName(b), QStringLiteral("links.html"));
+        QCOMPARE(b->toPlainText(), QStringLiteral("the page"));
+    }
+}
+
+void tst_Help_window::imagesNamingSpecialFilesAreNotRead()
+{
+    Help_dir d;
+    QVERIFY(ZarnTest::makeFifo(d.pagePath("pipe.png")));
+    d.writePage("images.html", "<html><head><title>Images</title></head><body><p>Before</p>"
+                               "<img src=\"/dev/zero\"><img src=\"/dev/urandom\"><img src=\"pipe.png\">"
+                               "<img src=\"red.png\"><p>After</p></body></html>");
+    ZarnTest::AddressSpaceCap cap;
+    auto* w = make(QStringLiteral("images.html"), d);
+    showActive(w); // images are read when the page is laid out and painted
+    QTextBrowser* b = browserOf(w);
+    QCOMPARE(b->documentTitle(), QStringLiteral("Images"));
+    const QImage shown = b->viewport()->grab().toImage();
+    shown.save(QStringLiteral("/tmp/help-hostile-images.png"));
+    bool red = false;
+    for (int y = 0; y < shown.height() && !red; ++y)
+        for (int x = 0; x < shown.width() && !red; ++x)
+            red = shown.pixelColor(x, y) == QColor(Qt::red);
+    QVERIFY2(red, "the one readable image is not on screen");
+    QVERIFY(b->toPlainText().contains(QStringLiteral("After")));
+}
+
+void tst_Help_window::linksResolveAgainstTheirPage_data()
+{
+    QTest::addColumn<bool>("absoluteHome"); // the home page given by its absolute path
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("text"); // of the page the link opens
+    for (const bool absolute : {false, true}) {
+        const char* home = absolute ? "absolute home" : "relative home";
+        QTest::addRow("%s: sibling", home) << absolute << "b.html" << "Sub B";
+        QTest::addRow("%s: parent", home) << absolute << "../top.html" << "Top";
+        QTest::addRow("%s: down and up", home) << absolute << "deeper/../b.html" << "Sub B";
+        QTest::addRow("%s: into a subdirectory", home) << absolute << "deeper/c.html" << "Deeper C";
+    }
+}
+
+void tst_Help_window::linksResolveAgainstTheirPage()
+{
+    QFETCH(bool, absoluteHome);
+    QFETCH(QString, href);
+    QFETCH(QString, text);
+
+    Help_dir d;
+    // The top level has a b.html of its own: a link resolved against the directory instead of the page
+    // would open it.
+    d.writePage("b.html", "<html><body>Top B</body></html>");
+    d.writePage("top.html", "<html><body>Top</body></html>");
+    d.writeAt(QStringLiteral("sub/b.html"), "<html><body>Sub B</body></html>");
+    d.writeAt(QStringLiteral("sub/deeper/c.html"), "<html><body>Deeper C</body></html>");
+    d.writeAt(QStringLiteral("sub/a.html"), "<html><body><p><a href=\"" + href.toUtf8() + "\">go</a></p>"
+                                            "<p><a href=\"#end\">to the end</a></p><p><a name=\"end\">End</a></p>"
+                                            "</body></html>");
+    const QString home = absoluteHome ? d.pagePath("sub/a.html") : QStringLiteral("sub/a.html");
+    auto* w = make(home, d);
+    showActive(w);
+    QTextBrowser* b = browserOf(w);
+
+    // A link within the page stays on it.
+    QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, QStringLiteral("#end")));
+    QCOMPARE(pageName(b), home + QStringLiteral("#end"));
+    QVERIFY(b->toPlainText().startsWith(QStringLiteral("go")));
+
+    QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, href));
+    QCOMPARE(b->toPlainText(), text);
+    QCOMPARE(historyTexts(w).size(), 2);
+    b->backward();
+    QVERIFY(b->toPlainText().startsWith(QStringLiteral("go")));
+}
+
+void tst_Help_window::pathBoxOpensExactlyWhatWasTyped()
+{
+    Help_dir d;
+    d.writePage("Guide.html", "<html><body>Capital</body></html>");
+    d.writePage("guide.html", "<html><body>Small</body></html>");
+    auto* w = make(QStringLiteral("Guide.html"), d);
+    showActive(w);
+    QComboBox* box = pathBoxOf(w);
+    QCOMPARE(box->itemText(0), QStringLiteral("Guide.html"));
+
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("guide.html"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(pageName(browserOf(w)), QStringLiteral("guide.html"));
+    QCOMPARE(browserOf(w)->toPlainText(), QStringLiteral("Small"));
+    // The box keeps both entries, each as written.
+    QVERIFY(box->findText(QStringLiteral("Guide.html"), Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0);
+    QVERIFY(box->findText(QStringLiteral("guide.html"), Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0);
+}
+
+void tst_Help_window::otherSchemesGoToTheDesktop_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("typed"); // typed into the path box instead of clicked
+    for (const bool typed : {false, true}) {
+        const char* how = typed ? "typed" : "clicked";
+        QTest::addRow("http, %s", how) << "http://example.org/guide.html" << typed;
+        QTest::addRow("https, %s", how) << "https://example.org/a?b=c#d" << typed;
+        QTest::addRow("mailto, %s", how) << "mailto:help@example.org" << typed;
+        QTest::addRow("ftp, %s", how) << "ftp://example.org/file.txt" << typed;
+    }
+}
+
+void tst_Help_window::otherSchemesGoToTheDesktop()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, typed);
+
+    Help_dir d;
+    d.writePage("out.html", "<html><body><p>Out <a href=\"" + url.toHtmlEscaped().toUtf8() + "\">there</a></p>"
+                            "</body></html>");
+    const Url_catcher desktop({"http", "https", "mailto", "ftp"});
+    auto* w = make(QStringLiteral("index.html"), d);
+    showActive(w);
+    QTextBrowser* b = browserOf(w);
+    b->setSource(QUrl(QStringLiteral("out.html")));
+    const QStringList section = historyTexts(w);
+
+    if (typed) {
+        pathBoxOf(w)->lineEdit()->selectAll();
+        QTest::keyClicks(pathBoxOf(w)->lineEdit(), url);
+        QTest::keyClick(pathBoxOf(w)->lineEdit(), Qt::Key_Return);
+    } else {
+        QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, url));
+    }
+    QCOMPARE(desktop.taken, QList<QUrl>({QUrl(url)}));
+    QCOMPARE(pageName(b), QStringLiteral("out.html"));
+    QCOMPARE(b->toPlainText(), QStringLiteral("Out there"));
+    QCOMPARE(historyTexts(w), section);
+    // Back and Home still work from it.
+    QVERIFY(buttonOf(w, QStringLiteral("Backward"))->isEnabled());
+    b->backward();
+    QCOMPARE(pageName(b), QStringLiteral("index.html"));
+    QVERIFY(b->toPlainText().startsWith(QStringLiteral("Index")));
+}
+
 // ---- The history file and the Go menu's history section
 
 void tst_Help_window::historyFileFillsTheGoMenu_data()
@@ -424,6 +690,9 @@ void tst_Help_window::historyFileFillsTheGoMenu_data()
         << "list" << QStringList({"p1.html", "", QString(), "p2.html"}) << "" << QStringList({"p1.html", "p2.html"});
     QTest::newRow("ampersand shown as such") << "list" << QStringList({"q&a.html"}) << "" << QStringList({"q&&a.html"});
     QTest::newRow("truncated last entry") << "cut" << pages(1, 3) << "" << pages(1, 2);
+    QTest::newRow("entry longer than a path dropped")
+        << "list" << QStringList({"p1.html", QString(4097, QLatin1Char('x')), "p2.html"}) << ""
+        << QStringList({"p1.html", "p2.html"});
 }
 
 void tst_Help_window::historyFileFillsTheGoMenu()
@@ -737,6 +1006,38 @@ void tst_Help_window::printAcceleratorAsksForAPrinter()
         std::unique_ptr<QPrinter> same(pdfPrinter(QString()));
         checkSheets(pdf, Sheet_geometry(*same), 1);
     }
+}
+
+// Links side by side to one target, on a page in a subdirectory with an image of its own: the links come
+// out blue, the image red, as on screen. Neighbours that differ only in what the paper's marking sets
+// (colour, underline) become alike once marked, and the document joins them.
+void tst_Help_window::pageInASubdirectoryPrintsItsImagesAndNeighbouringLinks()
+{
+    Help_dir d;
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(QDir(d.pages()).mkdir(QStringLiteral("sub")));
+    QVERIFY(red.save(d.pagePath("sub/red.png")));
+    QFile::remove(d.pagePath("red.png"));
+    d.writeAt(QStringLiteral("sub/links.html"),
+              "<html><body><p><a href=\"x.html\">one</a><a href=\"x.html\" style=\"color:green\">two</a> "
+              "<a href=\"y.html\" style=\"text-decoration:none\">three</a><a href=\"y.html\"><b>four</b></a>"
+              "<a href=\"y.html\">five</a></p>"
+              "<p><img src=\"red.png\"></p></body></html>");
+    auto* w = make(QStringLiteral("sub/links.html"), d);
+    const QString pdf = d.dir.filePath(QStringLiteral("sub.pdf"));
+    std::unique_ptr<QPrinter> printer(pdfPrinter(pdf));
+    const Sheet_geometry g(*printer);
+    w->renderToPrinter(*printer);
+    printer.reset();
+
+    // pdftotext writes the "fi" of "five" as its ligature.
+    QCOMPARE(sheetWords(pdf, 1).join(' ').replace(QChar(0xFB01), QStringLiteral("fi")),
+             QStringLiteral("onetwo threefourfive 1"));
+    const QImage sheet = renderSheets(pdf, g.dpi).value(0);
+    sheet.save(QStringLiteral("/tmp/help-sub-sheet.png"));
+    QVERIFY(hasColour(sheet, g.body, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }));
+    QVERIFY(hasColour(sheet, g.body, [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; }));
 }
 
 QTEST_MAIN(tst_Help_window)

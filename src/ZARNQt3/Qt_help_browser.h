@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// The help window's browser: it reads pages, images and style sheets through read_help_file() only, shows
+// a short page of its own for one it cannot show, resolves links against the page they are on, and hands
+// links of other schemes to the desktop. Private to the library.
+#ifndef ZARN_QT_HELP_BROWSER_H
+#define ZARN_QT_HELP_BROWSER_H
+
+#include <QTextBrowser>
+
+namespace ZARN {
+namespace internal {
+
+class Help_browser : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    /// Pages and images are looked up in \a dir alone; a link on a page is followed by followLink().
+    Help_browser(const QString& dir, QWidget* parent);
+
+    /// Whether the page shown is the browser's own page about a page it could not show.
+    bool showsRefusal() const { return refused_; }
+
+    /// Reads \a name as a regular file of the help directory, bounded in size; a page that cannot be
+    /// shown (missing, not a regular file, too large, tables nested too deep) gives the page about it.
+    QVariant loadResource(int type, const QUrl& name) override;
+
+protected:
+    /// Local names (no scheme, "file:", "qrc:") are opened, a "file:" name as its path; any other scheme
+    /// goes to the desktop and the page stays.
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
+private:
+    void followLink(const QUrl& link);
+
+    bool refused_ = false;
+};
+
+} // namespace internal
+} // namespace ZARN
+
+#endif
