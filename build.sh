@@ -10,8 +10,9 @@
 #   ./build.sh sanitize         only the sanitized suite: build with ZARN_SANITIZE=ON in build-san/, run it
 # Debian packages are installed with apt-get (through sudo when not root), and only those dpkg does not
 # already have. ZARN_BUILD_DIR names another build directory for demo, suite, fuzz or sanitize.
-# ZARN_PLATFORM (xcb or wayland, xcb by default) is the Qt platform of demo, suite and sanitize: without a
-# display of that kind they run under a server of their own, Xvfb for xcb and a headless Weston for wayland.
+# ZARN_PLATFORM (xcb or wayland, xcb by default) is the Qt platform of demo, suite and sanitize. On xcb
+# they use the X display there is, or an Xvfb of their own; the suites on wayland always run under a headless
+# Weston of their own, the demo on the Wayland session there is or such a Weston.
 set -euo pipefail
 
 # The demo, a program in the build directory. Empty: the host program of tests/package, built against an
@@ -72,13 +73,10 @@ build() {
     cmake --build "$dir" -j "$jobs"
 }
 
-has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
-
-# The packages a program on PLATFORM needs to show its windows, with the server it runs under when there is
-# no display of that kind.
+# The packages a program on PLATFORM needs to show its windows, with the server on_display runs it under.
 platform_packages() {
     case $1 in
-        wayland) echo "${WAYLAND_PACKAGES[@]}"; [ -n "${WAYLAND_DISPLAY:-}" ] || echo "${WESTON_PACKAGES[@]}" ;;
+        wayland) echo "${WAYLAND_PACKAGES[@]}" "${WESTON_PACKAGES[@]}" ;;
         *) [ -n "${DISPLAY:-}" ] || echo "${HEADLESS_PACKAGES[@]}" ;;
     esac
 }
@@ -116,14 +114,13 @@ stop_weston() {
     weston_pid=
 }
 
-# on_display PLATFORM COMMAND...: runs COMMAND where a program on PLATFORM can show its windows: on the
-# display there is, or under Xvfb or a headless Weston.
+# on_display PLATFORM COMMAND...: runs COMMAND where a program on PLATFORM can show its windows: under a
+# headless Weston of its own for wayland, on the X display there is or under Xvfb for xcb.
 on_display() {
     local platform=$1 status=0
     shift
     case $platform in
         wayland)
-            [ -z "${WAYLAND_DISPLAY:-}" ] || { "$@"; return; }
             note "running under a headless Weston"
             start_weston
             "$@" || status=$?
@@ -136,11 +133,16 @@ on_display() {
 }
 
 run_demo() {
-    local dir=$1 program
+    local dir=$1 program session=
     shift
-    # In a Wayland session the demo shows on Wayland itself, unless ZARN_PLATFORM says otherwise.
-    [ -n "${ZARN_PLATFORM:-}" ] || [ -z "${WAYLAND_DISPLAY:-}" ] || platform=wayland
-    if has_display && [ "$platform" != wayland ]; then
+    # The display the demo shows on: a Wayland session's own unless ZARN_PLATFORM says xcb, else an X
+    # display unless it says wayland. Without one it runs headless on the platform ZARN_PLATFORM names.
+    if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${ZARN_PLATFORM:-wayland}" = wayland ]; then
+        session=wayland
+        platform=wayland
+        install_missing "${BUILD_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}"
+    elif [ -n "${DISPLAY:-}" ] && [ "$platform" = xcb ]; then
+        session=xcb
         install_missing "${BUILD_PACKAGES[@]}"
     else
         # shellcheck disable=SC2046 # one package a word
@@ -155,11 +157,7 @@ run_demo() {
         cmake --build "$dir/demo-host" -j "$jobs"
         program=$dir/demo-host/zarn-host
     fi
-    if [ "$platform" = wayland ] && [ -n "${WAYLAND_DISPLAY:-}" ]; then
-        QT_QPA_PLATFORM=wayland exec "$program" "$@"
-    elif [ "$platform" != wayland ] && has_display; then
-        exec "$program" "$@"
-    fi
+    [ -z "$session" ] || QT_QPA_PLATFORM=$session exec "$program" "$@"
     note "no display: running the demo on $platform, its picture goes to $dir/demo.png"
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
     QT_QPA_PLATFORM=$platform on_display "$platform" "$program" --screenshot "$dir/demo.png" "$@"
