@@ -38,7 +38,7 @@ inline bool platformActivatesWindows()
         return QTest::qWaitForWindowActive(w);
     }
     QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED // Qt 6.5 keeps the function for tests alone
+    QT_WARNING_DISABLE_DEPRECATED // from Qt 6.5, in favour of activateWindow(), which Wayland ignores
     QApplication::setActiveWindow(w);
     QT_WARNING_POP
     return QApplication::activeWindow() == w;
