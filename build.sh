@@ -3,12 +3,16 @@
 # Sets up a Debian 12 machine for libZARN_Qt3, builds it, and runs the demo or the test suite.
 #   ./build.sh demo [ARGS...]   install what is missing, build in build/, run the demo (ARGS go to it)
 #   ./build.sh test             install what is missing and run everything CI runs, stopping at the first
-#                               failure: the suite (build-ci/), the fuzz targets, the suite under the sanitizers
+#                               failure: the suite (build-ci/) on X11, the same suite on Wayland, the fuzz
+#                               targets, the suite under the sanitizers
 #   ./build.sh suite            only the suite: build in build-ci/, run every test with CTest
 #   ./build.sh fuzz             only the fuzz targets: build them with clang in build-fuzz/, run each for a while
 #   ./build.sh sanitize         only the sanitized suite: build with ZARN_SANITIZE=ON in build-san/, run it
 # Debian packages are installed with apt-get (through sudo when not root), and only those dpkg does not
 # already have. ZARN_BUILD_DIR names another build directory for demo, suite, fuzz or sanitize.
+# ZARN_PLATFORM (xcb or wayland, xcb by default) is the Qt platform of demo, suite and sanitize. On xcb
+# they use the X display there is, or an Xvfb of their own; the suites on wayland always run under a headless
+# Weston of their own, the demo on the Wayland session there is or such a Weston.
 set -euo pipefail
 
 # The demo, a program in the build directory. Empty: the host program of tests/package, built against an
@@ -22,12 +26,16 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
 # package test, and Doxygen for the API reference, which a test builds and fails on any warning.
 TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen)
 HEADLESS_PACKAGES=(xvfb xauth)
+# Qt's Wayland platform, and the compositor that runs the suite on it.
+WAYLAND_PACKAGES=(qt6-wayland)
+WESTON_PACKAGES=(weston)
 # libFuzzer and clang's sanitizer runtimes. GCC's AddressSanitizer and UBSan runtimes come with g++.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 FUZZ_TARGETS=(help_history point_file)
 # Seconds each fuzz target runs; they run side by side.
 FUZZ_SECONDS=${ZARN_FUZZ_SECONDS:-30}
 XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
+WESTON_ARGS=(--backend=headless-backend.so --width=1600 --height=1200 --idle-time=0 --no-config)
 
 usage() {
     echo "usage: $0 demo [ARGS...] | test | suite | fuzz | sanitize" >&2
@@ -65,12 +73,81 @@ build() {
     cmake --build "$dir" -j "$jobs"
 }
 
-has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
+# The packages a program on PLATFORM needs to show its windows, with the server on_display runs it under.
+platform_packages() {
+    case $1 in
+        wayland) echo "${WAYLAND_PACKAGES[@]}" "${WESTON_PACKAGES[@]}" ;;
+        *) [ -n "${DISPLAY:-}" ] || echo "${HEADLESS_PACKAGES[@]}" ;;
+    esac
+}
+
+# Starts a headless Weston with a runtime directory and socket of its own and points Wayland clients at it;
+# stop_weston stops it by its process id. X11 is hidden from what runs meanwhile, so that nothing reaches an
+# X server unseen.
+start_weston() {
+    weston_dir=$(mktemp -d)
+    XDG_RUNTIME_DIR=$weston_dir weston "${WESTON_ARGS[@]}" --socket=zarn-weston --log="$weston_dir/weston.log" \
+        </dev/null >/dev/null 2>&1 &
+    weston_pid=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ ! -S "$weston_dir/zarn-weston" ] || break
+        kill -0 "$weston_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -S "$weston_dir/zarn-weston" ]; then
+        echo "build.sh: headless Weston did not start; its log:" >&2
+        cat "$weston_dir/weston.log" >&2
+        stop_weston
+        exit 1
+    fi
+    trap stop_weston EXIT
+    export XDG_RUNTIME_DIR=$weston_dir WAYLAND_DISPLAY=zarn-weston
+    unset DISPLAY
+}
+
+stop_weston() {
+    [ -n "${weston_pid:-}" ] || return 0
+    kill "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+    rm -rf "$weston_dir"
+    weston_pid=
+}
+
+# on_display PLATFORM COMMAND...: runs COMMAND where a program on PLATFORM can show its windows: under a
+# headless Weston of its own for wayland, on the X display there is or under Xvfb for xcb.
+on_display() {
+    local platform=$1 status=0
+    shift
+    case $platform in
+        wayland)
+            note "running under a headless Weston"
+            start_weston
+            "$@" || status=$?
+            stop_weston
+            return "$status" ;;
+        *)
+            [ -z "${DISPLAY:-}" ] || { "$@"; return; }
+            xvfb-run "${XVFB_ARGS[@]}" "$@" ;;
+    esac
+}
 
 run_demo() {
-    local dir=$1 program
+    local dir=$1 program session=
     shift
-    if has_display; then install_missing "${BUILD_PACKAGES[@]}"; else install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"; fi
+    # The display the demo shows on: a Wayland session's own unless ZARN_PLATFORM says xcb, else an X
+    # display unless it says wayland. Without one it runs headless on the platform ZARN_PLATFORM names.
+    if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${ZARN_PLATFORM:-wayland}" = wayland ]; then
+        session=wayland
+        platform=wayland
+        install_missing "${BUILD_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}"
+    elif [ -n "${DISPLAY:-}" ] && [ "$platform" = xcb ]; then
+        session=xcb
+        install_missing "${BUILD_PACKAGES[@]}"
+    else
+        # shellcheck disable=SC2046 # one package a word
+        install_missing "${BUILD_PACKAGES[@]}" $(platform_packages "$platform")
+    fi
     build "$dir"
     if [ -n "$DEMO_PROGRAM" ]; then
         program=$dir/$DEMO_PROGRAM
@@ -80,27 +157,26 @@ run_demo() {
         cmake --build "$dir/demo-host" -j "$jobs"
         program=$dir/demo-host/zarn-host
     fi
-    if has_display; then
-        exec "$program" "$@"
-    fi
-    note "no display: running the demo under Xvfb, its picture goes to $dir/demo.png"
-    exec xvfb-run "${XVFB_ARGS[@]}" "$program" --screenshot "$dir/demo.png" "$@"
+    [ -z "$session" ] || QT_QPA_PLATFORM=$session exec "$program" "$@"
+    note "no display: running the demo on $platform, its picture goes to $dir/demo.png"
+    [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
+    QT_QPA_PLATFORM=$platform on_display "$platform" "$program" --screenshot "$dir/demo.png" "$@"
 }
 
-# run_tests DIR [CMAKE_ARGS...]: builds in DIR and runs every test there.
+# run_tests DIR PLATFORM [CMAKE_ARGS...]: builds in DIR and runs every test there on the Qt platform PLATFORM.
 run_tests() {
-    local dir=$1
-    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build "$@"
+    local dir=$1 platform=$2
+    shift 2
+    # shellcheck disable=SC2046 # one package a word
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" $(platform_packages "$platform")
+    # The platform is a setting of the build directory; a change only writes CTest's files anew.
+    build "$dir" -DZARN_TEST_PLATFORM="$platform" "$@"
     cd "$dir"
     # Qt wants a private runtime directory; root shells and CI have none.
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
+    note "the suite in $dir on $platform"
     # CTest's summary is the last output and its status the function's.
-    if [ -n "${DISPLAY:-}" ]; then
-        ctest --output-on-failure -j "$jobs"
-    else
-        xvfb-run "${XVFB_ARGS[@]}" ctest --output-on-failure -j "$jobs"
-    fi
+    on_display "$platform" ctest --output-on-failure -j "$jobs"
 }
 
 # Runs every fuzz target for FUZZ_SECONDS at once, from its seeds in tests/fuzz/corpus and what earlier runs
@@ -139,17 +215,22 @@ run_fuzz() {
 [ $# -ge 1 ] || usage
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
 jobs=$(nproc 2>/dev/null || echo 2)
+platform=${ZARN_PLATFORM:-xcb}
+case $platform in xcb | wayland) ;; *) echo "build.sh: ZARN_PLATFORM is xcb or wayland, not $platform" >&2; exit 2 ;; esac
 mode=$1
 shift
 case $mode in
     demo) run_demo "$(realpath -m "${ZARN_BUILD_DIR:-build}")" "$@" ;;
-    # Each part in a subshell of its own: the suite changes into its build directory. The sanitized suite
-    # comes last, so that a CTest summary ends the output.
+    # Each part in a subshell of its own: the suite changes into its build directory. The suite runs on
+    # X11 and on Wayland in the same build; the sanitized suite, on X11 alone, comes last, so that a CTest
+    # summary ends the output.
     test) [ $# -eq 0 ] || usage
-          (run_tests "$(realpath -m build-ci)") && (run_fuzz "$(realpath -m build-fuzz)") \
-              && (run_tests "$(realpath -m build-san)" -DZARN_SANITIZE=ON) ;;
-    suite) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" ;;
+          (run_tests "$(realpath -m build-ci)" xcb) && (run_tests "$(realpath -m build-ci)" wayland) \
+              && (run_fuzz "$(realpath -m build-fuzz)") \
+              && (run_tests "$(realpath -m build-san)" xcb -DZARN_SANITIZE=ON) ;;
+    suite) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" "$platform" ;;
     fuzz) [ $# -eq 0 ] || usage; run_fuzz "$(realpath -m "${ZARN_BUILD_DIR:-build-fuzz}")" ;;
-    sanitize) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-san}")" -DZARN_SANITIZE=ON ;;
+    sanitize) [ $# -eq 0 ] || usage
+              run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-san}")" "$platform" -DZARN_SANITIZE=ON ;;
     *) usage ;;
 esac

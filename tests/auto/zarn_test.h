@@ -5,6 +5,7 @@
 
 #include <ZARN/IO/Qt_widget.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +18,32 @@ namespace ZarnTest {
 inline void failOnAnyWarning()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+/// Whether the platform lets a program activate its own windows: X11 does; on Wayland only the compositor
+/// does, by giving a window the keyboard, which a headless compositor with no seat never gives.
+inline bool platformActivatesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+/// Shows \a w and makes it the active window, which window-wide shortcuts and the keyboard focus need.
+/// Where the platform cannot activate it, Qt is told directly, as the compositor's keyboard would tell it;
+/// keys sent to the focus widget then take the path a user's keys take. False when either wait fails.
+[[nodiscard]] inline bool showActive(QWidget* w)
+{
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return false;
+    if (platformActivatesWindows()) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    }
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED // from Qt 6.5, in favour of activateWindow(), which Wayland ignores
+    QApplication::setActiveWindow(w);
+    QT_WARNING_POP
+    return QApplication::activeWindow() == w;
 }
 
 /// How many pixels of \a a differ from those of \a b at the same place; both have the same size.

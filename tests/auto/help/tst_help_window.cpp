@@ -281,13 +281,10 @@ private:
         return window;
     }
     // Shows it and makes it the active window, which window-wide accelerators need.
-    static void showActive(QWidget* w)
+    [[nodiscard]] static bool showActive(QWidget* w)
     {
         w->resize(700, 500);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        return ZarnTest::showActive(w);
     }
     QPointer<Printing_help_window> window;
 };
@@ -317,7 +314,7 @@ void tst_Help_window::homePageIsResolvedAgainstThePath()
     QCOMPARE(historyTexts(w), QStringList({"index.html"}));
 
     // The image came through the same path: the page shows it red.
-    showActive(w);
+    QVERIFY(showActive(w));
     const QImage shown = b->viewport()->grab().toImage();
     bool red = false;
     for (int y = 0; y < shown.height() && !red; ++y)
@@ -339,7 +336,7 @@ void tst_Help_window::backwardAndForwardFollowTheBrowser()
     QFETCH(QString, how);
     Help_dir d;
     auto* w = make(QStringLiteral("index.html"), d);
-    showActive(w);
+    QVERIFY(showActive(w));
     QTextBrowser* b = browserOf(w);
     QToolButton* back = buttonOf(w, QStringLiteral("Backward"));
     QToolButton* forward = buttonOf(w, QStringLiteral("Forward"));
@@ -384,7 +381,7 @@ void tst_Help_window::pathBoxOpensTheTypedPage()
 {
     Help_dir d;
     auto* w = make(QStringLiteral("index.html"), d);
-    showActive(w);
+    QVERIFY(showActive(w));
     QComboBox* box = pathBoxOf(w);
     QVERIFY(box->isEditable());
     QVERIFY(box->width() > w->width() / 2); // it takes the toolbar's spare width
@@ -416,7 +413,7 @@ void tst_Help_window::closingDeletesTheWindow()
     QFETCH(bool, byKey);
     Help_dir d;
     auto* w = make(QStringLiteral("index.html"), d);
-    showActive(w);
+    QVERIFY(showActive(w));
     QPointer<QTextBrowser> b = browserOf(w);
     if (byKey)
         QTest::keyClick(b, Qt::Key_Q, Qt::ControlModifier);
@@ -430,7 +427,7 @@ void tst_Help_window::hoveredLinkShowsInTheStatusBar()
 {
     Help_dir d;
     auto* w = make(QStringLiteral("index.html"), d);
-    showActive(w);
+    QVERIFY(showActive(w));
     QTextBrowser* b = browserOf(w);
     // Moves are sent to the browser and checked at once: QTest would move the X pointer, which the other
     // test programs on the same display move too.
@@ -733,7 +730,7 @@ void tst_Help_window::historyItemsOpenTheirPages()
     Help_dir d;
     d.writeHistory({"third.html", "second.html"});
     auto* w = make(QStringLiteral("index.html"), d);
-    showActive(w);
+    QVERIFY(showActive(w));
     QTextBrowser* b = browserOf(w);
     QCOMPARE(historyTexts(w), QStringList({"third.html", "second.html", "index.html"}));
 
@@ -977,16 +974,19 @@ void tst_Help_window::printAcceleratorAsksForAPrinter()
     QFETCH(bool, confirm);
     Help_dir d;
     auto* w = make(QStringLiteral("second.html"), d);
-    showActive(w);
+    QVERIFY(showActive(w));
     const QString pdf = d.dir.filePath(QStringLiteral("dialog.pdf"));
     int asked = 0;
     bool fullPage = false;
-    std::function<void()> answer = [&] {
+    // Polls until the dialog is up; a timer of the test's own, so that it dies with the test when no dialog
+    // came.
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, answer); // not up yet
+        if (!dialog)
             return;
-        }
+        answer.stop();
         ++asked;
         fullPage = dialog->printer()->fullPage();
         if (!confirm) {
@@ -996,8 +996,8 @@ void tst_Help_window::printAcceleratorAsksForAPrinter()
         dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
         dialog->printer()->setOutputFileName(pdf);
         dialog->done(QDialog::Accepted); // keeps the settings just made
-    };
-    QTimer::singleShot(0, answer);
+    });
+    answer.start();
     QTest::keyClick(browserOf(w), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(asked, 1);
     QVERIFY(fullPage);

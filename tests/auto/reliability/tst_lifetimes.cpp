@@ -409,9 +409,7 @@ void tst_Lifetimes::helpWindowClosedTwice()
     QPointer<ZARN::Qt_help_window> w = new ZARN::Qt_help_window(QStringLiteral("index.html"), dir.path(), nullptr,
                                                                 "help");
     if (shown) {
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.data()));
+        QVERIFY(ZarnTest::showActive(w.data()));
     }
     for (int i = 0; i < 2; ++i) {
         if (byKey) {
