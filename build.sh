@@ -11,16 +11,12 @@
 # already have. ZARN_BUILD_DIR names another build directory for demo, suite, fuzz or sanitize.
 set -euo pipefail
 
-# The demo, a program in the build directory. Empty: the host program of tests/package, built against an
-# install of this tree. Once the demo program exists, set this to examples/zarn-demo/zarn-demo. On a
-# machine without a display the demo runs under Xvfb with --screenshot FILE, which it must understand.
-DEMO_PROGRAM="examples/zarn-demo/zarn-demo"
-
 # qt6-svg-dev brings libqt6svg6, which the library links for SVG export.
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev)
 # An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, pkg-config for the
-# package test, and Doxygen for the API reference, which a test builds and fails on any warning.
-TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen)
+# package test, Doxygen for the API reference, which a test builds and fails on any warning, and Python
+# for the check that the icon sources are what tools/icons/make_icons.py draws.
+TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen python3)
 HEADLESS_PACKAGES=(xvfb xauth)
 # libFuzzer and clang's sanitizer runtimes. GCC's AddressSanitizer and UBSan runtimes come with g++.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -71,15 +67,8 @@ run_demo() {
     local dir=$1 program
     shift
     if has_display; then install_missing "${BUILD_PACKAGES[@]}"; else install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"; fi
-    build "$dir"
-    if [ -n "$DEMO_PROGRAM" ]; then
-        program=$dir/$DEMO_PROGRAM
-    else
-        cmake --install "$dir" --prefix "$dir/demo-prefix" >/dev/null
-        cmake -S tests/package -B "$dir/demo-host" -DCMAKE_PREFIX_PATH="$dir/demo-prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-        cmake --build "$dir/demo-host" -j "$jobs"
-        program=$dir/demo-host/zarn-host
-    fi
+    build "$dir" -DZARN_BUILD_EXAMPLES=ON
+    program=$dir/examples/zarn-demo/zarn-demo
     if has_display; then
         exec "$program" "$@"
     fi
@@ -91,7 +80,8 @@ run_demo() {
 run_tests() {
     local dir=$1
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build "$@"
+    # Everything, whatever an earlier configuration of DIR switched off.
+    build "$@" -DZARN_BUILD_TESTS=ON -DZARN_BUILD_EXAMPLES=ON -DZARN_BUILD_BENCH=ON
     cd "$dir"
     # Qt wants a private runtime directory; root shells and CI have none.
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
