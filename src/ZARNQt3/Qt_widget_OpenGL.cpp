@@ -24,6 +24,15 @@ double lifted_height(double d2)
     return 0.5 / std::sqrt(d2);
 }
 
+// The host sets the scene object before the widget first needs it; a debug build stops, at \a where,
+// on a widget that is painted or reset without one.
+OGL::OGL_base_object& scene_object(OGL::OGL_base_object* object, const char* where)
+{
+    Q_ASSERT_X(object, where, "object_ must be set before the first paint, menu action or view reset");
+    Q_UNUSED(where);
+    return *object;
+}
+
 } // namespace
 
 Qt_widget_OpenGL::Qt_widget_OpenGL(int width, int height, double scale)
@@ -105,7 +114,7 @@ void Qt_widget_OpenGL::paintGL()
     }
     glMultMatrixd(m);
     glScaled(double(s), double(s), double(s));
-    object_->draw();
+    scene_object(object_, "Qt_widget_OpenGL::paintGL").draw();
     glPopMatrix();
 }
 
@@ -129,19 +138,19 @@ void Qt_widget_OpenGL::slotControlMenu(int index)
     s = init_s;
     rotation = Aff_transformation();
     motion_mode = 0;
-    object_->init();
+    scene_object(object_, "Qt_widget_OpenGL::slotControlMenu").init();
     updateGL();
 }
 
 void Qt_widget_OpenGL::slotRenderMenu(int index)
 {
-    object_->set_style(index);
+    scene_object(object_, "Qt_widget_OpenGL::slotRenderMenu").set_style(index);
     updateGL();
 }
 
 void Qt_widget_OpenGL::slotOptionsMenu(int index)
 {
-    object_->toggle(index);
+    scene_object(object_, "Qt_widget_OpenGL::slotOptionsMenu").toggle(index);
     updateGL();
 }
 

@@ -33,6 +33,7 @@ class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
 namespace internal {
 struct Picture_export;
+class Test_access;
 } // namespace internal
 
 /// The painter's raster operation: CompositionMode_SourceOver copies, RasterOp_SourceXorDestination
@@ -304,6 +305,8 @@ protected:
 private:
     friend class Qt_widget_standard_toolbar;
     friend struct internal::Picture_export;
+    // The test suite's one door to what is private here; it exists in developer builds only.
+    friend class internal::Test_access;
 
     /// The pipeline shared by printing and picture export: redraw_on_back(), the active ordinary layers,
     /// custom_redraw(), redraw_on_front(), with get_painter() answering \a target, which is open and set

@@ -53,6 +53,12 @@ public:
     /// A history of \a parent, which also owns it; connected to the widget at once and empty.
     explicit Qt_widget_history(Qt_widget* parent, const char* name = nullptr);
 
+    /// How many windows the history holds.
+    std::size_t size() const { return history_list.size(); }
+    /// The index of the current window, from 0 for the oldest: below size(), or 0 while the history is
+    /// empty. backward() has somewhere to go when it is above 0, forward() when it is below size() - 1.
+    std::size_t position() const { return it; }
+
 signals:
     /// Whether backward() has an earlier window to go to: true from a save after the first and on any
     /// forward(), false when backward() reaches the first window and on clear(). The same value may come
