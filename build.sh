@@ -80,8 +80,9 @@ run_demo() {
 run_tests() {
     local dir=$1
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    # Everything, whatever an earlier configuration of DIR switched off.
-    build "$@" -DZARN_BUILD_TESTS=ON -DZARN_BUILD_EXAMPLES=ON -DZARN_BUILD_BENCH=ON
+    # Everything, whatever an earlier configuration of DIR switched off, as a developer build: the tests'
+    # access to private state and the precondition checks.
+    build "$@" -DZARN_BUILD_TESTS=ON -DZARN_BUILD_EXAMPLES=ON -DZARN_BUILD_BENCH=ON -DZARN_DEVELOPER_BUILD=ON
     cd "$dir"
     # Qt wants a private runtime directory; root shells and CI have none.
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"

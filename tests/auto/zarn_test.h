@@ -5,9 +5,14 @@
 
 #include <ZARN/IO/Qt_widget.h>
 
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace ZarnTest {
 
@@ -17,9 +22,12 @@ inline void failOnAnyWarning()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }
 
-/// How many pixels of \a a differ from those of \a b at the same place; both have the same size.
+/// How many pixels of \a a differ from those of \a b at the same place. Pictures of different sizes differ
+/// everywhere: the count is then every pixel of the larger one, so that 0 always means the same picture.
 inline int differingPixels(const QImage& a, const QImage& b)
 {
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -27,17 +35,30 @@ inline int differingPixels(const QImage& a, const QImage& b)
     return n;
 }
 
-/// Attaches \a layer as a standard layer, as the standard toolbar does, without building a toolbar.
-void attachStandard(ZARN::Qt_widget& w, ZARN::Qt_widget_layer* layer);
-
-// attach_standard is private to the widget. An explicit instantiation may name a private member, and the
-// friend it defines passes the member on to attachStandard.
-template <void (ZARN::Qt_widget::*member)(ZARN::Qt_widget_layer*)>
-struct Standard_attachment
+/// Counts the paint events a widget receives, that is how often its pixmap reached the screen.
+class Paint_counter : public QObject
 {
-    friend void attachStandard(ZARN::Qt_widget& w, ZARN::Qt_widget_layer* layer) { (w.*member)(layer); }
+public:
+    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
 };
-template struct Standard_attachment<&ZARN::Qt_widget::attach_standard>;
+
+/// Whether \a w holds no lock: only then does do_paint() copy the pixmap to the screen, which on a shown
+/// widget with an area is a paint event at once. Nothing else changes.
+inline bool holdsNoLock(ZARN::Qt_widget& w)
+{
+    Paint_counter counter(&w);
+    w.do_paint();
+    return counter.count > 0;
+}
 
 } // namespace ZarnTest
 
