@@ -138,6 +138,7 @@ void tst_Show_mouse_coordinates::switchingOffClearsAtOnceAndOnWaitsForAMove()
 {
     Display_fixture f;
     QVERIFY(f.exposed);
+    QVERIFY(f.display);
     f.moveTo(QPoint(1, 1));
     QVERIFY(f.shown().startsWith("x=-0.99 "));
 
