@@ -31,7 +31,8 @@ inline std::optional<QString> runPoppler(const QString& tool, const QStringList&
     }
     QProcess p;
     p.start(path, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    // No limit of its own: CTest's timeout bounds the whole test program, on a loaded machine too.
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning("%s %s failed: %s", qPrintable(tool), qPrintable(args.join(' ')),
                  qPrintable(QString::fromLocal8Bit(p.readAllStandardError())));
         return std::nullopt;
