@@ -39,8 +39,8 @@ namespace ZARN {
   The cursor is an open hand, a closed hand while the button is held; while active the tool puts its hand
   back every 100 ms if something else changed the widget's cursor. Deactivating gives back the cursor
   saved at activation (a widget that had no cursor of its own gets none, and shows its parent's again) and
-  stops that timer; a drag in progress stays pending, and its overlay stays in
-  the pixmap until the next full redraw.
+  stops that timer; a drag in progress stays pending, and its overlay stays in the pixmap until the next
+  full redraw.
 
   The tool must be attached to its widget before it is activated (attaching activates it); a debug build
   stops on one that is not.
