@@ -15,16 +15,12 @@
 # Weston of their own, the demo on the Wayland session there is or such a Weston.
 set -euo pipefail
 
-# The demo, a program in the build directory. Empty: the host program of tests/package, built against an
-# install of this tree. Once the demo program exists, set this to examples/zarn-demo/zarn-demo. On a
-# machine without a display the demo runs under Xvfb with --screenshot FILE, which it must understand.
-DEMO_PROGRAM="examples/zarn-demo/zarn-demo"
-
 # qt6-svg-dev brings libqt6svg6, which the library links for SVG export.
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev)
 # An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, pkg-config for the
-# package test, and Doxygen for the API reference, which a test builds and fails on any warning.
-TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen)
+# package test, Doxygen for the API reference, which a test builds and fails on any warning, and Python
+# for the check that the icon sources are what tools/icons/make_icons.py draws.
+TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen python3)
 HEADLESS_PACKAGES=(xvfb xauth)
 # Qt's Wayland platform, and the compositor that runs the suite on it.
 WAYLAND_PACKAGES=(qt6-wayland)
@@ -148,15 +144,8 @@ run_demo() {
         # shellcheck disable=SC2046 # one package a word
         install_missing "${BUILD_PACKAGES[@]}" $(platform_packages "$platform")
     fi
-    build "$dir"
-    if [ -n "$DEMO_PROGRAM" ]; then
-        program=$dir/$DEMO_PROGRAM
-    else
-        cmake --install "$dir" --prefix "$dir/demo-prefix" >/dev/null
-        cmake -S tests/package -B "$dir/demo-host" -DCMAKE_PREFIX_PATH="$dir/demo-prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-        cmake --build "$dir/demo-host" -j "$jobs"
-        program=$dir/demo-host/zarn-host
-    fi
+    build "$dir" -DZARN_BUILD_EXAMPLES=ON
+    program=$dir/examples/zarn-demo/zarn-demo
     [ -z "$session" ] || QT_QPA_PLATFORM=$session exec "$program" "$@"
     note "no display: running the demo on $platform, its picture goes to $dir/demo.png"
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
@@ -169,8 +158,11 @@ run_tests() {
     shift 2
     # shellcheck disable=SC2046 # one package a word
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" $(platform_packages "$platform")
-    # The platform is a setting of the build directory; a change only writes CTest's files anew.
-    build "$dir" -DZARN_TEST_PLATFORM="$platform" "$@"
+    # Everything, whatever an earlier configuration of DIR switched off, as a developer build: the tests'
+    # access to private state and the precondition checks. The platform is a setting of the build directory;
+    # a change only writes CTest's files anew.
+    build "$dir" -DZARN_TEST_PLATFORM="$platform" -DZARN_BUILD_TESTS=ON -DZARN_BUILD_EXAMPLES=ON \
+        -DZARN_BUILD_BENCH=ON -DZARN_DEVELOPER_BUILD=ON "$@"
     cd "$dir"
     # Qt wants a private runtime directory; root shells and CI have none.
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"

@@ -4,6 +4,7 @@
 #include "Sketch_scene.h"
 
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_tool_support.h>
 
 #include <QMouseEvent>
 
@@ -24,7 +25,7 @@ void Move_point_layer::mousePressEvent(QMouseEvent* e)
     if (dragged < 0)
         return;
     offset = scene->points()[std::size_t(dragged)] - pointer;
-    old_cursor = widget->cursor();
+    old_cursor_own = ZARN::internal::save_cursor(*widget, old_cursor);
     widget->setCursor(Qt::ClosedHandCursor);
 }
 
@@ -52,7 +53,7 @@ void Move_point_layer::end_drag()
     if (!is_dragging())
         return;
     dragged = -1;
-    widget->setCursor(old_cursor);
+    ZARN::internal::give_back_cursor(*widget, old_cursor, old_cursor_own);
 }
 
 } // namespace zarn_demo

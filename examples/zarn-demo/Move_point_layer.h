@@ -14,7 +14,7 @@ class Sketch_scene;
 
 /// The point keeps the offset it had from the press, so it does not jump to the pointer. The widget's
 /// cursor becomes a closed hand for the drag and is given back at the release or when the layer is
-/// switched off.
+/// switched off (a widget that had no cursor of its own gets none, and shows its parent's again).
 class Move_point_layer : public ZARN::Qt_widget_layer
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ private:
     int dragged = -1;    ///< index of the point carried, -1 between drags
     QPointF offset;      ///< point minus pointer at the press, world units
     QCursor old_cursor;
+    bool old_cursor_own = false; ///< whether old_cursor was the widget's own at the press
 };
 
 } // namespace zarn_demo

@@ -86,6 +86,7 @@ void Sketch_scene::add_point(const QPointF& p)
 
 void Sketch_scene::move_point(std::size_t i, const QPointF& p)
 {
+    Q_ASSERT_X(i < points_.size(), "Sketch_scene::move_point", "no point has this index");
     points_[i] = p;
     update_hull();
 }

@@ -39,7 +39,7 @@ public:
 
     void set_points(std::vector<QPointF> points);
     void add_point(const QPointF& p);
-    /// Moves point \a i, which must be an index of points().
+    /// Moves point \a i, which must be an index of points() (a debug build stops otherwise).
     void move_point(std::size_t i, const QPointF& p);
     /// The index of the point nearest to \a p, or -1 when there is none.
     int nearest(const QPointF& p) const;

@@ -25,6 +25,15 @@ double lifted_height(double d2)
     return 0.5 / std::sqrt(d2);
 }
 
+// The host sets the scene object before the widget first needs it; a debug build stops, at \a where,
+// on a widget that is painted or reset without one.
+OGL::OGL_base_object& scene_object(OGL::OGL_base_object* object, const char* where)
+{
+    Q_ASSERT_X(object, where, "object_ must be set before the first paint, menu action or view reset");
+    Q_UNUSED(where);
+    return *object;
+}
+
 } // namespace
 
 Qt_widget_OpenGL::Qt_widget_OpenGL(int width, int height, double scale)
@@ -115,7 +124,7 @@ void Qt_widget_OpenGL::paintGL()
     }
     glMultMatrixd(m);
     glScaled(double(s), double(s), double(s));
-    object_->draw();
+    scene_object(object_, "Qt_widget_OpenGL::paintGL").draw();
 }
 
 void Qt_widget_OpenGL::updateGL()
@@ -142,7 +151,7 @@ void Qt_widget_OpenGL::slotControlMenu(int index)
     s = init_s;
     rotation = Aff_transformation();
     motion_mode = 0;
-    object_->init();
+    scene_object(object_, "Qt_widget_OpenGL::slotControlMenu").init();
     updateGL();
 }
 
@@ -150,7 +159,7 @@ void Qt_widget_OpenGL::slotRenderMenu(int index)
 {
     if (!misuse.on_own_thread(*this, "slotRenderMenu"))
         return;
-    object_->set_style(index);
+    scene_object(object_, "Qt_widget_OpenGL::slotRenderMenu").set_style(index);
     updateGL();
 }
 
@@ -158,7 +167,7 @@ void Qt_widget_OpenGL::slotOptionsMenu(int index)
 {
     if (!misuse.on_own_thread(*this, "slotOptionsMenu"))
         return;
-    object_->toggle(index);
+    scene_object(object_, "Qt_widget_OpenGL::slotOptionsMenu").toggle(index);
     updateGL();
 }
 

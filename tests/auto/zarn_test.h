@@ -6,11 +6,15 @@
 #include <ZARN/IO/Qt_widget.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
-#include <QProcess>
+#include <QObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace ZarnTest {
 
@@ -46,9 +50,12 @@ inline bool platformActivatesWindows()
     return QApplication::activeWindow() == w;
 }
 
-/// How many pixels of \a a differ from those of \a b at the same place; both have the same size.
+/// How many pixels of \a a differ from those of \a b at the same place. Pictures of different sizes differ
+/// everywhere: the count is then every pixel of the larger one, so that 0 always means the same picture.
 inline int differingPixels(const QImage& a, const QImage& b)
 {
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -56,44 +63,30 @@ inline int differingPixels(const QImage& a, const QImage& b)
     return n;
 }
 
-/// Runs the program \a tool of poppler-utils with \a args and returns its output; *\a ok says whether it ran
-/// and succeeded, and the text says why not otherwise.
-inline QString runTool(const QString& tool, const QStringList& args, bool* ok)
+/// Counts the paint events a widget receives, that is how often its pixmap reached the screen.
+class Paint_counter : public QObject
 {
-    *ok = false;
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty())
-        return tool + QStringLiteral(" (poppler-utils) is not installed");
-    QProcess p;
-    p.start(path, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-    *ok = true;
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
+public:
+    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
 
-/// The first page of the PDF file \a pdf as pdftoppm shows it at \a dpi dots an inch, or a null image, with
-/// the reason in *\a why.
-inline QImage pdfPage(const QString& pdf, int dpi, QString* why)
-{
-    const QString stem = pdf + QStringLiteral("-page");
-    bool ok;
-    *why = runTool(QStringLiteral("pdftoppm"),
-                   {"-r", QString::number(dpi), "-png", "-singlefile", "-f", "1", "-l", "1", pdf, stem}, &ok);
-    return ok ? QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32) : QImage();
-}
-
-/// Attaches \a layer as a standard layer, as the standard toolbar does, without building a toolbar.
-void attachStandard(ZARN::Qt_widget& w, ZARN::Qt_widget_layer* layer);
-
-// attach_standard is private to the widget. An explicit instantiation may name a private member, and the
-// friend it defines passes the member on to attachStandard.
-template <void (ZARN::Qt_widget::*member)(ZARN::Qt_widget_layer*)>
-struct Standard_attachment
-{
-    friend void attachStandard(ZARN::Qt_widget& w, ZARN::Qt_widget_layer* layer) { (w.*member)(layer); }
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
 };
-template struct Standard_attachment<&ZARN::Qt_widget::attach_standard>;
+
+/// Whether \a w holds no lock: only then does do_paint() copy the pixmap to the screen, which on a shown
+/// widget with an area is a paint event at once. Nothing else changes.
+inline bool holdsNoLock(ZARN::Qt_widget& w)
+{
+    Paint_counter counter(&w);
+    w.do_paint();
+    return counter.count > 0;
+}
 
 } // namespace ZarnTest
 

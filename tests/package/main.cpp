@@ -5,6 +5,7 @@
 #include <ZARN/Bbox_2.h>
 #include <ZARN/Color.h>
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/zarn_qt3_version.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,6 +15,11 @@
 
 #include <cstdio>
 #include <iterator>
+
+// The installed version header answers #if tests, as a host that needs a later release's feature writes them.
+#if ZARN_QT3_VERSION < ZARN_QT3_VERSION_CHECK(10, 0, 0)
+#error "this host needs libZARN_Qt3 10.0.0 or later"
+#endif
 
 namespace {
 
@@ -78,10 +84,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zarn-host"));
+    QApplication::setApplicationVersion(QStringLiteral(ZARN_QT3_VERSION_STRING));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A host program of libZARN_Qt3."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Show the window, save it as a PNG to <file> and exit."),
                                         QStringLiteral("file"));

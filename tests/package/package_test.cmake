@@ -94,6 +94,9 @@ elseif(STEP STREQUAL "pkg_config")
     run(${PROBE_DIR}/probe)
 
 elseif(STEP STREQUAL "screenshot")
+    # The version the host was compiled against, from the installed version header.
+    run(${HOST_DIR}/zarn-host --version OUTPUT host_version)
+    expect("zarn-host --version" "${host_version}" "zarn-host ${VERSION}")
     set(png ${HOST_DIR}/screenshot.png)
     file(REMOVE "${png}")
     run(${HOST_DIR}/zarn-host --screenshot ${png})

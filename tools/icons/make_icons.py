@@ -10,6 +10,10 @@ directory (python3 tools/icons/make_icons.py); it rewrites, relative to the repo
   src/ZARNQt3/Kinetic_<name>.xpm.h        one kinetic button image each
   src/ZARNQt3/Qt_help_window_icons.h      the help window's three toolbar images
 
+With --check it writes nothing and exits 1, naming each file that differs from what the drawings give; the
+test suite runs it so, so that a hand edit of a generated file, or a drawing changed without running the
+script, is caught.
+
 Only the standard library is used. Every image is drawn pixel by pixel on a grid of colour keys; the
 kinetic symbols are drawn by area coverage (supersampled) and the coverage is quantised to the image's greys.
 Before anything is written every image is checked: its size, that each pixel is a key of its table and that
@@ -1070,17 +1074,29 @@ def c_array(img, decl):
     return "%s[] = {\n%s\n};\n" % (decl, body)
 
 
+# With --check nothing is written: the files that the drawings would change are listed, and main() fails.
+CHECK = "--check" in sys.argv[1:]
+stale = []
+
+
 def write(path, text):
     full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
     old = open(full).read() if os.path.exists(full) else None
-    if old != text:
-        with open(full, "w") as f:
-            f.write(text)
-        print("wrote", path)
+    if old == text:
+        return
+    if CHECK:
+        stale.append(path)
+        return
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(text)
+    print("wrote", path)
 
 
 def main():
+    if any(a != "--check" for a in sys.argv[1:]):
+        print("usage: make_icons.py [--check]", file=sys.stderr)
+        return 2
     general = general_images()
     assert len(general) == 59, len(general)
     kin = kinetic_images()
@@ -1093,10 +1109,15 @@ def main():
     decls = "\n".join("/// %dx%d, %d colours: %s.\nextern ZARN_QT3_EXPORT const char* const %s[];"
                       % (i.w, i.h, len(i.colours), i.doc, i.name) for i in general)
     write("include/ZARN/IO/Qt_widget_xpm_icons.h", spdx +
-          "// The general icon set: XPM images compiled into the library, for its own toolbar buttons and cursors\n"
-          "// and for host programs' toolbars. Hand an array to QPixmap's XPM constructor: QPixmap(zoomin_xpm).\n"
-          "// The names are global (no namespace). A \"_small\" name is the 16-pixel form of the icon without it,\n"
-          "// except that iso_rectangle is 16 pixels in both forms and notool 32 pixels in both forms.\n"
+          "/*!\n"
+          "  \\file Qt_widget_xpm_icons.h\n"
+          "  \\brief The general icon set: XPM images compiled into the library, for its own toolbar buttons and\n"
+          "  cursors and for host programs' toolbars.\n"
+          "\n"
+          "  Hand an array to QPixmap's XPM constructor: `QPixmap(zoomin_xpm)`. The names are global (no\n"
+          "  namespace). A \"_small\" name is the 16-pixel form of the icon without it, except that iso_rectangle is\n"
+          "  16 pixels in both forms and notool 32 pixels in both forms.\n"
+          "*/\n"
           "#ifndef ZARN_IO_QT_WIDGET_XPM_ICONS_H\n#define ZARN_IO_QT_WIDGET_XPM_ICONS_H\n\n"
           "#include <ZARN/IO/zarn_qt3_export.h>\n\n" + decls + "\n\n#endif\n")
 
@@ -1120,6 +1141,10 @@ def main():
           "#ifndef ZARN_QT_HELP_WINDOW_ICONS_H\n#define ZARN_QT_HELP_WINDOW_ICONS_H\n\n" +
           "\n".join(c_array(i, "static const char* const " + i.name) for i in helps) +
           "\n#endif\n")
+
+    for path in stale:
+        print("out of date:", path, file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":

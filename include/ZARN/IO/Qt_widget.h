@@ -35,6 +35,7 @@ class Qt_widget_standard_toolbar;
 namespace internal {
 struct Picture_export;
 struct Standard_layers;
+class Test_access;
 } // namespace internal
 
 /// The painter's raster operation: CompositionMode_SourceOver copies, RasterOp_SourceXorDestination
@@ -383,6 +384,8 @@ private:
     friend class Qt_widget_standard_toolbar;
     friend struct internal::Picture_export;
     friend struct internal::Standard_layers;
+    // The test suite's one door to what is private here; it exists in developer builds only.
+    friend class internal::Test_access;
 
     /*!
       The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers, the active

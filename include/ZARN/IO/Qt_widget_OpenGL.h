@@ -32,7 +32,8 @@ namespace ZARN {
   default format gives on Mesa. It sets the light and the material in initializeGL() but leaves GL_LIGHTING
   off and the clear colour alone: the object switches on what it needs.
 
-  Nothing is checked: \c object_ must be set before the first repaint, menu action or view reset. A right
+  \c object_ must be set before the first repaint, menu action or view reset: a debug build stops there
+  on a null object (Q_ASSERT_X), a release build checks nothing. A right
   press without a menu (\c main null) shows nothing. On a widget whose smaller side is below 2 pixels
   (\c window_radius 0) rotation and translation drags only record the pointer, and a zero width or height
   keeps the last valid projection and factors, so the view never takes an infinite or NaN value.

@@ -26,12 +26,14 @@ namespace ZARN {
   centre at the present scales.
 
   While active, the tool shows the widget's own cursor for 200 ms, then frames 1, 2, 3, 1 ... for 200 ms
-  each; deactivating gives the widget back the cursor it had at activation, and every activation starts
+  each; deactivating gives the widget back the cursor it had at activation (none, if it had no cursor of
+  its own, so that it shows its parent's again), and every activation starts
   again at frame 1. A click recentres through Qt_widget::set_center(), so it redraws and emits
   rangesChanged() even when the clicked point already is the centre, and does nothing before the widget's
   first show. Releases, moves, wheel and keys are left alone.
 
-  The tool must be attached to its widget before it is activated (attaching activates it).
+  The tool must be attached to its widget before it is activated (attaching activates it); a debug build
+  stops on one that is not.
 */
 class ZARN_QT3_EXPORT Qt_widget_focus : public Qt_widget_layer
 {
@@ -66,6 +68,8 @@ private:
     /// The frame the next tick shows: 1, 2 or 3; 0 before the first activation.
     int cycle = 0;
     QCursor oldcursor;
+    /// Whether oldcursor was the widget's own cursor at activation.
+    bool oldcursor_own = false;
     /// The animation timer while active, 0 otherwise.
     int timer_id = 0;
 };
@@ -112,7 +116,7 @@ inline void Qt_widget_focus::mousePressEvent(QMouseEvent* e)
 
 inline void Qt_widget_focus::timerEvent(QTimerEvent* e)
 {
-    if (e->timerId() != timer_id || timer_id == 0)
+    if (!internal::is_tool_timer(e, timer_id))
         return;
     switch (cycle) {
     case 1:
@@ -134,16 +138,16 @@ inline void Qt_widget_focus::timerEvent(QTimerEvent* e)
 
 inline void Qt_widget_focus::activating()
 {
-    oldcursor = widget->cursor();
-    timer_id = startTimer(200);
+    internal::expect_attached(widget, "Qt_widget_focus::activating");
+    oldcursor_own = internal::save_cursor(*widget, oldcursor);
+    internal::start_tool_timer(*this, timer_id, 200);
     cycle = 1;
 }
 
 inline void Qt_widget_focus::deactivating()
 {
-    widget->setCursor(oldcursor);
-    killTimer(timer_id);
-    timer_id = 0;
+    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
+    internal::stop_tool_timer(*this, timer_id);
 }
 
 } // namespace ZARN

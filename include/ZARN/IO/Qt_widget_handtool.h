@@ -42,10 +42,12 @@ namespace ZARN {
 
   The cursor is an open hand, a closed hand while the button is held; while active the tool puts its hand
   back every 100 ms if something else changed the widget's cursor. Deactivating gives back the cursor
-  saved at activation and stops that timer; a drag in progress stays pending, and its overlay stays in
-  the pixmap until the next full redraw.
+  saved at activation (a widget that had no cursor of its own gets none, and shows its parent's again) and
+  stops that timer; a drag in progress stays pending, and its overlay stays in the pixmap until the next
+  full redraw.
 
-  The tool must be attached to its widget before it is activated (attaching activates it).
+  The tool must be attached to its widget before it is activated (attaching activates it); a debug build
+  stops on one that is not.
 */
 class ZARN_QT3_EXPORT Qt_widget_handtool : public Qt_widget_layer
 {
@@ -89,6 +91,8 @@ private:
     void draw_overlay(int x, int y, const QString& label);
 
     QCursor oldcursor;
+    /// Whether oldcursor was the widget's own cursor at activation.
+    bool oldcursor_own = false;
     /// Pixel position where the drag started.
     int first_x = 0, first_y = 0;
     /// Pixel position of the end of the line drawn last.
@@ -117,7 +121,7 @@ inline Qt_widget_handtool::Qt_widget_handtool(QObject* parent, const char* name)
 
 inline void Qt_widget_handtool::timerEvent(QTimerEvent* e)
 {
-    if (timer_id == 0 || e->timerId() != timer_id)
+    if (!internal::is_tool_timer(e, timer_id))
         return;
     widget->setCursor(on_first ? closed_hand : open_hand);
 }
@@ -171,17 +175,17 @@ inline void Qt_widget_handtool::draw()
 
 inline void Qt_widget_handtool::activating()
 {
-    oldcursor = widget->cursor();
+    internal::expect_attached(widget, "Qt_widget_handtool::activating");
+    oldcursor_own = internal::save_cursor(*widget, oldcursor);
     widget->setCursor(open_hand);
     wasrepainted = true;
-    timer_id = startTimer(100);
+    internal::start_tool_timer(*this, timer_id, 100);
 }
 
 inline void Qt_widget_handtool::deactivating()
 {
-    widget->setCursor(oldcursor);
-    killTimer(timer_id);
-    timer_id = 0;
+    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
+    internal::stop_tool_timer(*this, timer_id);
 }
 
 inline QString Qt_widget_handtool::drag_label(int dx, int dy) const

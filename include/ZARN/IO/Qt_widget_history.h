@@ -15,6 +15,9 @@
 namespace ZARN {
 
 class Qt_widget;
+namespace internal {
+class Test_access;
+} // namespace internal
 
 /// One remembered world window: the effective window of a widget at the time it was saved.
 class ZARN_QT3_EXPORT History_atom
@@ -59,6 +62,12 @@ public:
     /// A history of \a parent, which also owns it; connected to the widget at once and empty.
     explicit Qt_widget_history(Qt_widget* parent, const char* name = nullptr);
 
+    /// How many windows the history holds.
+    std::size_t size() const { return history_list.size(); }
+    /// The index of the current window, from 0 for the oldest: below size(), or 0 while the history is
+    /// empty. backward() has somewhere to go when it is above 0, forward() when it is below size() - 1.
+    std::size_t position() const { return it; }
+
 signals:
     /// Whether backward() has an earlier window to go to: true from a save after the first and on any
     /// forward(), false when backward() reaches the first window and on clear(). The same value may come
@@ -79,6 +88,9 @@ public slots:
     void clear();
 
 private:
+    // The test suite's one door to what is private here; it exists in developer builds only.
+    friend class internal::Test_access;
+
     void restore();
     internal::Misuse_check misuse;
 

@@ -6,9 +6,13 @@
 #include <ZARN/IO/Qt_widget.h>
 
 #include <QColor>
+#include <QCursor>
+#include <QObject>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <QTimerEvent>
+#include <QWidget>
 #include <Qt>
 
 #include <cmath>
@@ -20,6 +24,63 @@ namespace internal {
 inline bool is_pure(Qt::KeyboardModifiers m)
 {
     return !(m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+/// Stops a debug build when a tool is activated before it is attached: its activating() needs the widget.
+/// \a where names the tool's activating() in the message.
+inline void expect_attached(const Qt_widget* w, const char* where)
+{
+    Q_ASSERT_X(w, where, "the tool must be attached to its widget before it is activated");
+    Q_UNUSED(w);
+    Q_UNUSED(where);
+}
+
+/*!
+  Keeps in \a saved the cursor \a w shows, for give_back_cursor(), and returns whether it is the widget's
+  own (set on it) rather than its parent's, which the widget shows while it has none.
+*/
+inline bool save_cursor(const QWidget& w, QCursor& saved)
+{
+    saved = w.cursor();
+    return w.testAttribute(Qt::WA_SetCursor);
+}
+
+/*!
+  Gives \a w back the cursor save_cursor() kept: its own cursor \a saved when \a own, or none at all, so that
+  it shows its parent's cursor again and follows it, instead of a copy pinned on it.
+*/
+inline void give_back_cursor(QWidget& w, const QCursor& saved, bool own)
+{
+    if (own)
+        w.setCursor(saved);
+    else
+        w.unsetCursor();
+}
+
+/*!
+  Starts a timer of \a tool every \a ms milliseconds and keeps its id in \a id, stopping the one \a id held
+  before, if any. A tool runs one timer while it is active.
+*/
+inline void start_tool_timer(QObject& tool, int& id, int ms)
+{
+    if (id != 0)
+        tool.killTimer(id);
+    id = tool.startTimer(ms);
+}
+
+/// Stops the timer whose id \a id holds, if any, and sets \a id to 0.
+inline void stop_tool_timer(QObject& tool, int& id)
+{
+    if (id != 0)
+        tool.killTimer(id);
+    id = 0;
+}
+
+/// Whether \a e is the tick of the timer \a id holds: the widget hands its layers every event it receives,
+/// its own timers' included, so a tool acts on its own ticks only.
+inline bool is_tool_timer(const QTimerEvent* e, int id)
+{
+    return id != 0 && e->timerId() == id;
 }
 
 /*!

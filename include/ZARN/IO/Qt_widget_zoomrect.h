@@ -33,12 +33,14 @@ namespace ZARN {
   Control or Alt are ignored.
 
   While active the widget takes keyboard focus by click or tab (so that Escape arrives) and shows a cross
-  cursor; deactivating gives back the focus policy and cursor saved at activation, abandons a pending
-  rectangle and redraws the widget. Rubber-band drawing leaves the widget unfilled (noFill()) and puts the
+  cursor; deactivating gives back the focus policy and cursor saved at activation (a widget that had no
+  cursor of its own gets none, and shows its parent's again), abandons a pending rectangle and redraws the
+  widget. Rubber-band drawing leaves the widget unfilled (noFill()) and puts the
   pen colour and raster operation back. The erase draws with GREEN, which has Qt::green's red, green and
   blue, so the pixels come back exactly.
 
-  The tool must be attached to its widget before it is activated (attaching activates it).
+  The tool must be attached to its widget before it is activated (attaching activates it); a debug build
+  stops on one that is not.
 */
 class ZARN_QT3_EXPORT Qt_widget_zoomrect : public Qt_widget_layer
 {
@@ -90,6 +92,8 @@ private:
     bool on_first = false;
     Qt::FocusPolicy oldpolicy = Qt::NoFocus;
     QCursor oldcursor;
+    /// Whether oldcursor was the widget's own cursor at activation.
+    bool oldcursor_own = false;
     internal::Xor_box band;
 };
 
@@ -165,16 +169,17 @@ inline void Qt_widget_zoomrect::draw()
 
 inline void Qt_widget_zoomrect::activating()
 {
+    internal::expect_attached(widget, "Qt_widget_zoomrect::activating");
     oldpolicy = widget->focusPolicy();
     widget->setFocusPolicy(Qt::StrongFocus);
-    oldcursor = widget->cursor();
+    oldcursor_own = internal::save_cursor(*widget, oldcursor);
     widget->setCursor(QCursor(Qt::CrossCursor));
     widgetrepainted = true;
 }
 
 inline void Qt_widget_zoomrect::deactivating()
 {
-    widget->setCursor(oldcursor);
+    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     widget->setFocusPolicy(oldpolicy);
     on_first = false;
     widget->redraw();

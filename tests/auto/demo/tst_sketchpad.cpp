@@ -42,6 +42,7 @@ private slots:
 
     void leftClickAddsAPointUnderThePointer();
     void rightDragCarriesTheNearestPointWithItsOffset();
+    void rightDragLeavesAWidgetWithoutCursorFollowingItsWindow();
     void activeNavigationToolSilencesTheHostLayers();
     void pictureShowsPointsOnTheHull();
     void loadFitsTheWindowAndBackReturns();
@@ -107,7 +108,23 @@ void tst_Sketchpad::rightDragCarriesTheNearestPointWithItsOffset()
     for (std::size_t i = 0; i < after.size(); ++i)
         if (i != k)
             QCOMPARE(after[i], before[i]);
-    QVERIFY(w->cursor().shape() != Qt::ClosedHandCursor);
+    QCOMPARE(w->cursor().shape(), Qt::CrossCursor); // the cursor the standard toolbar leaves
+}
+
+void tst_Sketchpad::rightDragLeavesAWidgetWithoutCursorFollowingItsWindow()
+{
+    // A host took the toolbar's cursor off the widget, which shows its window's: after the drag's closed
+    // hand no copy of that cursor is pinned on the widget.
+    w->unsetCursor();
+    window->setCursor(Qt::WaitCursor);
+    const QPoint press = pixel(window->scene()->points().front());
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, press);
+    QCOMPARE(w->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, press);
+    QVERIFY(!w->testAttribute(Qt::WA_SetCursor));
+    QCOMPARE(w->cursor().shape(), Qt::WaitCursor);
+    window->setCursor(Qt::IBeamCursor);
+    QCOMPARE(w->cursor().shape(), Qt::IBeamCursor);
 }
 
 void tst_Sketchpad::activeNavigationToolSilencesTheHostLayers()

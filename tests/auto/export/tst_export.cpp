@@ -7,15 +7,16 @@
 #include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
+#include "Test_access_p.h"
 #include "special_files.h"
 #include "zarn_test.h"
+#include "zarn_test_pdf.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -27,6 +28,7 @@ using ZARN::Export_result;
 using ZARN::Picture_format;
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
+using ZARN::internal::Test_access;
 
 namespace {
 
@@ -338,19 +340,12 @@ void tst_Export::pdfIsOnePageOfThePicture()
     const Export_result r = ZARN::export_picture(s.w, file);
     QVERIFY2(r.ok, qPrintable(r.error));
 
-    bool ok;
-    const QString info = ZarnTest::runTool(QStringLiteral("pdfinfo"), {file}, &ok);
-    QVERIFY2(ok, qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+320 x 240 pts"))), qPrintable(info));
-
-    const QString stem = dir.filePath("page");
-    const QString out =
-        ZarnTest::runTool(QStringLiteral("pdftoppm"), {"-r", "72", "-png", "-singlefile", file, stem}, &ok);
-    QVERIFY2(ok, qPrintable(out));
-    const QImage page(stem + QStringLiteral(".png"));
-    QCOMPARE(page.size(), QSize(320, 240));
-    QCOMPARE(checkSamples(page, 1), QString());
+    QCOMPARE(ZarnTest::pageCount(file), 1);
+    // At 72 dpi a pixel is a point: the page is the widget's size in points.
+    const QList<QImage> pages = ZarnTest::sheets(file, 72);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.at(0).size(), QSize(320, 240));
+    QCOMPARE(checkSamples(pages.at(0), 1), QString());
 }
 
 void tst_Export::formatFollowsTheSuffix_data()
@@ -408,7 +403,7 @@ void tst_Export::exportRunsThePrintingPipeline()
     Box_layer tool("tool", QRect(10, 10, 20, 20), green, &log);
     s.w.attach(&off);
     off.deactivate();
-    ZarnTest::attachStandard(s.w, &tool);
+    Test_access::attach_standard(s.w, &tool);
     QVERIFY(s.show());
     s.log.clear();
     log.clear();

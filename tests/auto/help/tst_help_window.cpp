@@ -9,6 +9,7 @@
 #include "address_space_cap.h"
 #include "special_files.h"
 #include "zarn_test.h"
+#include "zarn_test_pdf.h"
 
 #include <sys/stat.h>
 
@@ -28,9 +29,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -502,10 +501,10 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem()
     auto* w = make(route == QLatin1String("home") ? name : QStringLiteral("links.html"), d);
     QTextBrowser* b = browserOf(w);
     if (route == QLatin1String("link")) {
-        showActive(w);
+        QVERIFY(showActive(w));
         QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, name));
     } else if (route == QLatin1String("path box")) {
-        showActive(w);
+        QVERIFY(showActive(w));
         pathBoxOf(w)->lineEdit()->selectAll();
         QTest::keyClicks(pathBoxOf(w)->lineEdit(), name);
         QTest::keyClick(pathBoxOf(w)->lineEdit(), Qt::Key_Return);
@@ -535,7 +534,7 @@ void tst_Help_window::imagesNamingSpecialFilesAreNotRead()
                                "<img src=\"red.png\"><p>After</p></body></html>");
     ZarnTest::AddressSpaceCap cap;
     auto* w = make(QStringLiteral("images.html"), d);
-    showActive(w); // images are read when the page is laid out and painted
+    QVERIFY(showActive(w)); // images are read when the page is laid out and painted
     QTextBrowser* b = browserOf(w);
     QCOMPARE(b->documentTitle(), QStringLiteral("Images"));
     const QImage shown = b->viewport()->grab().toImage();
@@ -580,7 +579,7 @@ void tst_Help_window::linksResolveAgainstTheirPage()
                                             "</body></html>");
     const QString home = absoluteHome ? d.pagePath("sub/a.html") : QStringLiteral("sub/a.html");
     auto* w = make(home, d);
-    showActive(w);
+    QVERIFY(showActive(w));
     QTextBrowser* b = browserOf(w);
 
     // A link within the page stays on it.
@@ -601,7 +600,7 @@ void tst_Help_window::pathBoxOpensExactlyWhatWasTyped()
     d.writePage("Guide.html", "<html><body>Capital</body></html>");
     d.writePage("guide.html", "<html><body>Small</body></html>");
     auto* w = make(QStringLiteral("Guide.html"), d);
-    showActive(w);
+    QVERIFY(showActive(w));
     QComboBox* box = pathBoxOf(w);
     QCOMPARE(box->itemText(0), QStringLiteral("Guide.html"));
 
@@ -638,7 +637,7 @@ void tst_Help_window::otherSchemesGoToTheDesktop()
                             "</body></html>");
     const Url_catcher desktop({"http", "https", "mailto", "ftp"});
     auto* w = make(QStringLiteral("index.html"), d);
-    showActive(w);
+    QVERIFY(showActive(w));
     QTextBrowser* b = browserOf(w);
     b->setSource(QUrl(QStringLiteral("out.html")));
     const QStringList section = historyTexts(w);
@@ -776,36 +775,6 @@ void tst_Help_window::shownPagesJoinTheHistoryNewestLast()
 
 namespace {
 
-// Sheets of a PDF as pictures, one image pixel per device pixel of a printer of \a dpi.
-QList<QImage> renderSheets(const QString& pdf, int dpi)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
-        qWarning("pdftoppm (poppler-utils) is not installed");
-    const QString prefix = pdf + QLatin1String("-sheet");
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefix});
-    p.waitForFinished(60000);
-    QList<QImage> sheets;
-    QDir dir = QFileInfo(pdf).dir();
-    for (const QString& name :
-         dir.entryList({QFileInfo(prefix).fileName() + QLatin1String("-*.png")}, QDir::Files, QDir::Name))
-        sheets << QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
-    return sheets;
-}
-
-// The words on one sheet, as a reader copies them out.
-QStringList sheetWords(const QString& pdf, int sheet)
-{
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-            {QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"), QString::number(sheet),
-             QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                              Qt::SkipEmptyParts);
-}
-
 // The box of the pixels in \a area that are not white; empty if there are none.
 QRect inkBox(const QImage& sheet, const QRect& area)
 {
@@ -853,7 +822,7 @@ QPrinter* pdfPrinter(const QString& file)
 // the margins hold nothing else. The number is also read back as text.
 void checkSheets(const QString& pdf, const Sheet_geometry& g, int count)
 {
-    const QList<QImage> sheets = renderSheets(pdf, g.dpi);
+    const QList<QImage> sheets = ZarnTest::sheets(pdf, g.dpi);
     QCOMPARE(sheets.size(), count);
     const QRect body = g.body;
     const int ascent = QFontMetrics(QFont()).ascent();
@@ -876,7 +845,7 @@ void checkSheets(const QString& pdf, const Sheet_geometry& g, int count)
         QVERIFY2(inkBox(s, QRect(0, 0, body.left(), s.height())).isEmpty(), qPrintable(where + ": left margin"));
         QVERIFY2(inkBox(s, QRect(body.right() + 2, 0, s.width(), s.height())).isEmpty(),
                  qPrintable(where + ": right margin"));
-        const QStringList words = sheetWords(pdf, i + 1);
+        const QStringList words = ZarnTest::sheetWords(pdf, i + 1);
         QVERIFY2(!words.isEmpty(), qPrintable(where + " has no words"));
         QCOMPARE(words.last(), QString::number(i + 1));
     }
@@ -901,8 +870,8 @@ void tst_Help_window::shortPagePrintsOnOneNumberedSheet()
     printer.reset();
 
     checkSheets(pdf, g, 1);
-    QCOMPARE(sheetWords(pdf, 1), QString("Index Read the second page next. 1").split(' '));
-    const QImage sheet = renderSheets(pdf, g.dpi).at(0);
+    QCOMPARE(ZarnTest::sheetWords(pdf, 1), QString("Index Read the second page next. 1").split(' '));
+    const QImage sheet = ZarnTest::sheets(pdf, g.dpi).at(0);
     sheet.save(QStringLiteral("/tmp/help-short-sheet.png"));
     // The image resolved through the window's path, and the link is blue.
     QVERIFY(hasColour(sheet, g.body, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }));
@@ -931,7 +900,7 @@ void tst_Help_window::longPagePrintsEveryLineOnceOnNumberedSheets()
     const Sheet_geometry g(*printer);
     w->renderToPrinter(*printer);
     printer.reset();
-    const QStringList first = sheetWords(probe, 1);
+    const QStringList first = ZarnTest::sheetWords(probe, 1);
     QVERIFY(first.size() > 4);
     const int perSheet = first.at(first.size() - 2).toInt();
     QVERIFY2(perSheet > 10, qPrintable(first.join(' ')));
@@ -949,7 +918,7 @@ void tst_Help_window::longPagePrintsEveryLineOnceOnNumberedSheets()
     checkSheets(pdf, g, sheets);
     QStringList read;
     for (int s = 1; s <= sheets; ++s) {
-        QStringList words = sheetWords(pdf, s);
+        QStringList words = ZarnTest::sheetWords(pdf, s);
         QVERIFY(!words.isEmpty());
         QCOMPARE(words.takeLast(), QString::number(s));
         read += words;
@@ -959,7 +928,7 @@ void tst_Help_window::longPagePrintsEveryLineOnceOnNumberedSheets()
         expected << QStringLiteral("Line") << QString::number(i);
     QCOMPARE(read, expected);
     if (extra == -1)
-        renderSheets(pdf, g.dpi).at(2).save(QStringLiteral("/tmp/help-long-sheet3.png"));
+        ZarnTest::sheets(pdf, g.dpi).at(2).save(QStringLiteral("/tmp/help-long-sheet3.png"));
 }
 
 void tst_Help_window::printAcceleratorAsksForAPrinter_data()
@@ -1032,9 +1001,9 @@ void tst_Help_window::pageInASubdirectoryPrintsItsImagesAndNeighbouringLinks()
     printer.reset();
 
     // pdftotext writes the "fi" of "five" as its ligature.
-    QCOMPARE(sheetWords(pdf, 1).join(' ').replace(QChar(0xFB01), QStringLiteral("fi")),
+    QCOMPARE(ZarnTest::sheetWords(pdf, 1).join(' ').replace(QChar(0xFB01), QStringLiteral("fi")),
              QStringLiteral("onetwo threefourfive 1"));
-    const QImage sheet = renderSheets(pdf, g.dpi).value(0);
+    const QImage sheet = ZarnTest::sheets(pdf, g.dpi).value(0);
     sheet.save(QStringLiteral("/tmp/help-sub-sheet.png"));
     QVERIFY(hasColour(sheet, g.body, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }));
     QVERIFY(hasColour(sheet, g.body, [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; }));

@@ -13,11 +13,12 @@
 #include <ZARN/Kinetic/IO/internal/pixmaps.h>
 #include <ZARN/Log.h>
 
+#include "Test_access_p.h"
 #include "zarn_test.h"
+#include "zarn_test_pdf.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrintDialog>
@@ -34,6 +35,7 @@
 
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
+using ZARN::internal::Test_access;
 using ZARN::Kinetic::internal::Qt_core;
 using ZARN::Kinetic::internal::Qt_timer;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
@@ -69,19 +71,6 @@ struct Counting_layer : Qt_widget_layer
     void keyPressEvent(QKeyEvent*) override { ++keys; }
     int draws = 0;
     int keys = 0;
-};
-
-// Counts the paint events of a widget, that is the copies of its pixmap to the screen.
-struct Paint_counter : QObject
-{
-    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
 };
 
 // Spies on the three signals of a Qt_widget redraw.
@@ -156,14 +145,6 @@ QStringList toolbarItems(QToolBar* bar)
 QImage argb(const QImage& i)
 {
     return i.convertToFormat(QImage::Format_ARGB32);
-}
-
-int pdfPageCount(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(f.readAll().count("/Type /Page\n"));
 }
 
 // The parts of a window that destroying it must take along.
@@ -314,10 +295,10 @@ void tst_Kinetic_window::withoutListenerTheBackgroundIsShown()
     s.w->setBackgroundColor(QColor(Qt::yellow));
     s.w->get_painter().fillRect(0, 0, 50, 50, Qt::blue);
     QCoreApplication::processEvents();
-    Paint_counter counter(s.w);
+    ZarnTest::Paint_counter counter(s.w);
 
     s.w->redraw();
-    QCOMPARE(counter.paints, 1);
+    QCOMPARE(counter.count, 1);
     QVERIFY(s.w->picture_is_current());
     QImage expected(s.w->get_pixmap().size(), QImage::Format_ARGB32);
     expected.fill(Qt::yellow);
@@ -349,23 +330,23 @@ void tst_Kinetic_window::redrawUnderOuterLockRefreshesAtTheOuterUnlock()
     QVERIFY(s.exposed);
     QCoreApplication::processEvents();
     Picture_listener l(s.w);
-    Paint_counter counter(s.w);
+    ZarnTest::Paint_counter counter(s.w);
 
     s.w->lock();
     s.w->lock();
     s.w->redraw();
     QCOMPARE(l.asked, 1);
-    QCOMPARE(counter.paints, 0);
+    QCOMPARE(counter.count, 0);
     s.w->unlock();
-    QCOMPARE(counter.paints, 0);
+    QCOMPARE(counter.count, 0);
     s.w->unlock();
-    QCOMPARE(counter.paints, 1);
+    QCOMPARE(counter.count, 1);
     QCOMPARE(s.w->grab().toImage().pixelColor(5, 5), QColor(Qt::red));
 
     // Unlocked, the redraw refreshes once by itself.
-    counter.paints = 0;
+    counter.count = 0;
     s.w->redraw();
-    QCOMPARE(counter.paints, 1);
+    QCOMPARE(counter.count, 1);
 }
 
 void tst_Kinetic_window::layersAreServedButNotDrawn()
@@ -374,7 +355,7 @@ void tst_Kinetic_window::layersAreServedButNotDrawn()
     QVERIFY(s.exposed);
     Counting_layer host, tool;
     s.w->attach(&host);
-    ZarnTest::attachStandard(*s.w, &tool);
+    Test_access::attach_standard(*s.w, &tool);
     tool.does_eat_events = false;
     Picture_listener l(s.w);
 
@@ -460,10 +441,9 @@ void tst_Kinetic_window::printAndExportShowTheListenersPicture()
     printer.setOutputFileName(dir.filePath("page.pdf"));
     w.render_to_printer(printer);
     QCOMPARE(l.asked, 4);
-    QCOMPARE(pdfPageCount(dir.filePath("page.pdf")), 1);
-    QString why;
-    const QImage page = ZarnTest::pdfPage(dir.filePath("page.pdf"), w.logicalDpiX(), &why);
-    QVERIFY2(!page.isNull(), qPrintable(why));
+    QCOMPARE(ZarnTest::pageCount(dir.filePath("page.pdf")), 1);
+    const QImage page = ZarnTest::sheets(dir.filePath("page.pdf"), w.logicalDpiX()).value(0);
+    QVERIFY(!page.isNull());
     const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
     const QImage printed = page.copy(QRect(printable.topLeft(), screen.size()));
     const double same = similarity(printed, screen, 48);
@@ -626,12 +606,11 @@ void tst_Kinetic_window::printButtonPrintsTheWidget()
     QTest::mouseClick(win.findChild<QToolButton*>("Print"), Qt::LeftButton);
 
     QCOMPARE(dialog_parent, static_cast<QWidget*>(win.widget()));
-    QCOMPARE(pdfPageCount(pdf), 1);
+    QCOMPARE(ZarnTest::pageCount(pdf), 1);
     // The listener's picture, whole: as square on the page as the widget is.
     QCOMPARE(picture.asked, 1);
-    QString why;
-    const QImage page = ZarnTest::pdfPage(pdf, 72, &why);
-    QVERIFY2(!page.isNull(), qPrintable(why));
+    const QImage page = ZarnTest::sheets(pdf, 72).value(0);
+    QVERIFY(!page.isNull());
     QRect red;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)

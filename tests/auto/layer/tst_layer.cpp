@@ -5,10 +5,11 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
+#include "Test_access_p.h"
 #include "zarn_test.h"
+#include "zarn_test_pdf.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPrintDialog>
@@ -21,6 +22,7 @@
 
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
+using ZARN::internal::Test_access;
 
 namespace {
 
@@ -86,15 +88,6 @@ public:
     using Qt_widget::Qt_widget;
     using Qt_widget::render_to_printer;
 };
-
-// Pages in a PDF that Qt wrote.
-int pdfPageCount(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(f.readAll().count("/Type /Page\n"));
-}
 
 } // namespace
 
@@ -319,8 +312,8 @@ void tst_Layer::eventsReachSignalsThenLayersInOrder()
     w.attach(&b);
     w.attach(&off);
     off.deactivate();
-    ZarnTest::attachStandard(w, &tool);
-    ZarnTest::attachStandard(w, &idle);
+    Test_access::attach_standard(w, &tool);
+    Test_access::attach_standard(w, &idle);
     tool.does_eat_events = false;
     idle.deactivate();
 
@@ -363,7 +356,7 @@ void tst_Layer::eatingStandardLayerWithholdsEventsFromOrdinaryLayers()
     Qt_widget w(nullptr, "w");
     Recording_layer host("host", &log), tool("tool", &log);
     w.attach(&host);
-    ZarnTest::attachStandard(w, &tool);
+    Test_access::attach_standard(w, &tool);
     QVERIFY(tool.does_eat_events);
     tool.does_eat_events = toolEats;
     tool.toggle(toolActive);
@@ -407,7 +400,7 @@ void tst_Layer::standardToolSwitchedOnByOrdinaryLayerGetsTheSameEvent()
     Qt_widget w(nullptr, "w");
     Recording_layer host("host", &log), tool("tool", &log);
     w.attach(&host);
-    ZarnTest::attachStandard(w, &tool);
+    Test_access::attach_standard(w, &tool);
     tool.deactivate();
     // The host's first layer switches the tool on while it handles the key.
     struct Switcher : Qt_widget_layer
@@ -460,7 +453,7 @@ void tst_Layer::destroyedLayerLeavesTheLists()
     Recording_layer keep("keep", &log);
     w.attach(host.get());
     w.attach(&keep);
-    ZarnTest::attachStandard(w, tool.get());
+    Test_access::attach_standard(w, tool.get());
     tool->does_eat_events = false;
 
     host.reset();
@@ -502,7 +495,7 @@ void tst_Layer::redrawDrawsActiveLayersOrdinaryFirst()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Recording_layer tool("tool", &log), a("a", &log), off("off", &log), b("b", &log);
-    ZarnTest::attachStandard(w, &tool);
+    Test_access::attach_standard(w, &tool);
     w.attach(&a);
     w.attach(&off);
     w.attach(&b);
@@ -570,7 +563,7 @@ struct Print_fixture
         w.resize(200, 100);
         w.show();
         w.attach(&host);
-        ZarnTest::attachStandard(w, &tool);
+        Test_access::attach_standard(w, &tool);
         QObject::connect(&w, &Qt_widget::redraw_on_back, &w, [this] { log << "back"; });
         QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
             log << "custom";
@@ -610,7 +603,7 @@ void tst_Layer::confirmedPrintDialogPrintsTheOrdinaryLayers()
     f.w.print_to_ps();
     QCOMPARE(f.log, QStringList({"back", "host:draw", "custom", "front"}));
     QVERIFY(f.custom_device != &f.w.get_pixmap());
-    QCOMPARE(pdfPageCount(first), 1);
+    QCOMPARE(ZarnTest::pageCount(first), 1);
 
     // The printer is the widget's own: the next dialog starts from the choices made in this one.
     QString offered;
@@ -644,7 +637,7 @@ void tst_Layer::printingLeavesTheScreenAndPainterAlone()
 
     QCOMPARE(f.log, QStringList({"back", "host:draw", "custom", "front"}));
     QCOMPARE(f.host.drawn_on, static_cast<QPaintDevice*>(&printer));
-    QCOMPARE(pdfPageCount(dir.filePath("seam.pdf")), 1);
+    QCOMPARE(ZarnTest::pageCount(dir.filePath("seam.pdf")), 1);
     QCOMPARE(&f.w.get_painter(), painterBefore);
     QCOMPARE(f.w.get_painter().device(), static_cast<QPaintDevice*>(&f.w.get_pixmap()));
     QCOMPARE(f.w.color(), QColor(Qt::red));
@@ -751,9 +744,8 @@ void tst_Layer::printedPageShowsTheWholePicture()
 
     // At the screen's resolution one page pixel is one widget pixel at its physical size.
     const int dpi = w.logicalDpiX();
-    QString why;
-    const QImage page = ZarnTest::pdfPage(dir.filePath("page.pdf"), dpi, &why);
-    QVERIFY2(!page.isNull(), qPrintable(why));
+    const QImage page = ZarnTest::sheets(dir.filePath("page.pdf"), dpi).value(0);
+    QVERIFY(!page.isNull());
     const QRect printable = printer.pageLayout().paintRectPixels(dpi);
     QRect picture;
     QRect red;
@@ -807,9 +799,8 @@ void tst_Layer::printedBoxIsDotsThatStandOut()
     printer.setOutputFileName(dir.filePath("box.pdf"));
     w.render_to_printer(printer);
 
-    QString why;
-    const QImage page = ZarnTest::pdfPage(dir.filePath("box.pdf"), w.logicalDpiX(), &why);
-    QVERIFY2(!page.isNull(), qPrintable(why));
+    const QImage page = ZarnTest::sheets(dir.filePath("box.pdf"), w.logicalDpiX()).value(0);
+    QVERIFY(!page.isNull());
     const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
     // The box's top side, 100 pixels from column 50 on row 25 of the picture: dotted, so about half dark.
     int dark = 0;
@@ -829,7 +820,7 @@ void tst_Layer::printUnderOuterLockCompletesThePage()
 
     f.w.lock();
     f.w.render_to_printer(printer);
-    QCOMPARE(pdfPageCount(dir.filePath("locked.pdf")), 1);
+    QCOMPARE(ZarnTest::pageCount(dir.filePath("locked.pdf")), 1);
     f.w.unlock();
     QCOMPARE(f.w.get_painter().device(), static_cast<QPaintDevice*>(&f.w.get_pixmap()));
 }

@@ -120,22 +120,6 @@ struct Hosted
     Qt_widget* w;
 };
 
-// Counts the paint events a widget receives, that is how often the pixmap reached the screen.
-class Paint_counter : public QObject
-{
-public:
-    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 // Notes each of the three redraw signals and a layer's draw() in one log.
 class Redraw_log : public Qt_widget_layer
 {
@@ -782,7 +766,7 @@ void tst_Qt_widget::redrawOrderAndVisibility()
     QColor underBack;
     connect(&w, &Qt_widget::redraw_on_back, this, [&] { underBack = pixelAt(picture(w), 5, 5); });
     w.get_painter().fillRect(0, 0, 10, 10, Qt::red);
-    Paint_counter counter(&w);
+    ZarnTest::Paint_counter counter(&w);
 
     w.redraw();
     QCOMPARE(log.log, expected);
@@ -807,7 +791,7 @@ void tst_Qt_widget::lockDefersTheRefreshToTheLastUnlock()
 
     Qt_widget w(nullptr, "lock");
     QVERIFY(showAt(w, QSize(200, 100)));
-    Paint_counter counter(&w);
+    ZarnTest::Paint_counter counter(&w);
 
     for (int i = 0; i < depth; ++i)
         w.lock();
@@ -826,7 +810,7 @@ void tst_Qt_widget::unlockAtZeroStaysAtZeroAndRefreshes()
 {
     Qt_widget w(nullptr, "lock");
     QVERIFY(showAt(w, QSize(200, 100)));
-    Paint_counter counter(&w);
+    ZarnTest::Paint_counter counter(&w);
 
     w.unlock();
     QCOMPARE(counter.count, 1);
@@ -925,7 +909,7 @@ void tst_Qt_widget::setBackgroundColorClearsWithoutRedrawing()
     Redraw_log log(w);
     w.attach(&log);
     w.get_painter().fillRect(100, 50, 200, 100, Qt::black);
-    Paint_counter counter(&w);
+    ZarnTest::Paint_counter counter(&w);
 
     const QColor teal(10, 200, 30);
     if (zarnColour)
@@ -1022,7 +1006,7 @@ void tst_Qt_widget::boxOperatorDrawsAFocusRectangle()
     w.setFillColor(Qt::green);
     const QPen pen_before = w.get_painter().pen();
     const QBrush brush = w.get_painter().brush();
-    Paint_counter counter(&w);
+    ZarnTest::Paint_counter counter(&w);
 
     QCOMPARE(&(w << Bbox_2(-1, -0.5, 1, 0.5)), &w);
     QCOMPARE(counter.count, 1);

@@ -4,7 +4,6 @@
 // that are negative, NaN or beyond any clock. Each case must leave nothing undefined behind, and the
 // widget must work as before once the host gives it sound input again.
 #include "navigator.h"
-#include "private_state.h"
 
 #include "zarn_test.h"
 
@@ -49,17 +48,6 @@ void drag(QWidget* w, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftB
     send(w, QEvent::MouseMove, Qt::NoButton, button, (from + to) / 2, m);
     send(w, QEvent::MouseMove, Qt::NoButton, button, to, m);
     send(w, QEvent::MouseButtonRelease, button, Qt::NoButton, to, m);
-}
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
 }
 
 // ---- The 3D viewer
@@ -224,7 +212,7 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     send(n.w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(130, 90));
     const QImage after_pan = n.w->get_pixmap().toImage();
     n.w->redraw();
-    QCOMPARE(differingPixels(after_pan, n.w->get_pixmap().toImage()), 0);
+    QCOMPARE(ZarnTest::differingPixels(after_pan, n.w->get_pixmap().toImage()), 0);
     n.button("focus")->click();
     drag(n.w, QPoint(60, 60), QPoint(60, 60));
     n.button("nolayer")->click();
@@ -239,7 +227,7 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     n.w->setFixedSize(300, 150);
     n.w->setFixedSize(400, 200);
     n.w->redraw();
-    QCOMPARE(lockCount(*n.w), 0u);
+    QVERIFY(ZarnTest::holdsNoLock(*n.w));
 
     // Sound input brings the sound window back, exactly, and the same picture.
     n.points.points.clear();
@@ -253,7 +241,7 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     QCOMPARE(n.w->x_pixel(0.5), 250);
     QCOMPARE(n.w->y_pixel(0.5), 50);
     QCOMPARE(n.w->x_real(300), 1.0);
-    QCOMPARE(differingPixels(n.w->get_pixmap().toImage(), sound), 0);
+    QCOMPARE(ZarnTest::differingPixels(n.w->get_pixmap().toImage(), sound), 0);
 }
 
 void tst_Degenerate_input::emptyWidgetStaysUsable_data()
@@ -285,15 +273,16 @@ void tst_Degenerate_input::emptyWidgetStaysUsable()
     drag(n.w, QPoint(0, 0), QPoint(1, 1));
     n.button("History Back")->click();
     n.w->redraw();
-    QCOMPARE(lockCount(*n.w), 0u);
 
     n.points.points.clear();
     n.w->setFixedSize(400, 200);
+    // Only a widget with an area shows whether a lock is left.
+    QVERIFY(ZarnTest::holdsNoLock(*n.w));
     n.w->set_window(-1, 1, -1, 1);
     QCOMPARE(n.w->x_min(), -2.0);
     QCOMPARE(n.w->x_max(), 2.0);
     QCOMPARE(n.w->x_scal(), 100.0);
-    QCOMPARE(differingPixels(n.w->get_pixmap().toImage(), sound), 0);
+    QCOMPARE(ZarnTest::differingPixels(n.w->get_pixmap().toImage(), sound), 0);
 }
 
 void tst_Degenerate_input::tinyViewerStaysFiniteAndRecovers_data()

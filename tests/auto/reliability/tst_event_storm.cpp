@@ -3,7 +3,6 @@
 // straight to the drawing widget, mixed with tool switches, zoom and history clicks, resizes and host
 // redraws. The state the widget is left in is then judged against what its parts promise.
 #include "navigator.h"
-#include "private_state.h"
 
 #include "zarn_test.h"
 
@@ -179,33 +178,19 @@ void Storm::settle()
         if (held & b)
             mouse(QEvent::MouseButtonRelease, b, Qt::NoModifier);
     // A drag of a tool switched off stays pending until the tool comes back and sees its release.
-    if (pending(*n.handtool)) {
+    if (n.handtool->is_dragging()) {
         if (!n.handtool->is_active())
             click("handtool");
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier);
     }
-    if (pending(*n.zoomrect)) {
+    if (n.zoomrect->is_dragging()) {
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(n.w, &escape);
         ++sent;
     }
     if (!n.button("nolayer")->isChecked())
         click("nolayer");
-}
-
-/// Counts the pixels in which two pictures differ; pictures of different sizes differ everywhere.
-int differingPixels(const QImage& a, const QImage& b)
-{
-    if (a == b)
-        return 0;
-    if (a.size() != b.size())
-        return std::max(a.width() * a.height(), b.width() * b.height());
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
 }
 
 } // namespace
@@ -229,23 +214,23 @@ private:
 void tst_Event_storm::judge(Navigator& n, const QString& where)
 {
     const QByteArray at = where.toUtf8();
-    QVERIFY2(lockCount(*n.w) == 0, at + ": lock count " + QByteArray::number(lockCount(*n.w)));
+    QVERIFY2(ZarnTest::holdsNoLock(*n.w), at + ": a lock is left: the screen is not refreshed");
     for (double v : {n.w->x_min(), n.w->x_max(), n.w->y_min(), n.w->y_max()})
         QVERIFY2(std::isfinite(v), at + ": window coordinate " + QByteArray::number(v));
 
-    const auto& list = entries(*n.history);
-    const std::size_t it = position(*n.history);
-    QVERIFY2(list.empty() ? it == 0 : it < list.size(), at + ": history position outside its list");
-    const bool can_go_back = !list.empty() && it > 0;
-    const bool can_go_forth = !list.empty() && it + 1 < list.size();
+    const std::size_t size = n.history->size();
+    const std::size_t it = n.history->position();
+    QVERIFY2(size == 0 ? it == 0 : it < size, at + ": history position outside its list");
+    const bool can_go_back = size != 0 && it > 0;
+    const bool can_go_forth = size != 0 && it + 1 < size;
     QVERIFY2(n.button("History Back")->isEnabled() == can_go_back,
              at + ": History Back enabled " + QByteArray::number(n.button("History Back")->isEnabled())
                  + " at entry " + QByteArray::number(qulonglong(it)) + " of "
-                 + QByteArray::number(qulonglong(list.size())));
+                 + QByteArray::number(qulonglong(size)));
     QVERIFY2(n.button("History Forward")->isEnabled() == can_go_forth,
              at + ": History Forward enabled " + QByteArray::number(n.button("History Forward")->isEnabled())
                  + " at entry " + QByteArray::number(qulonglong(it)) + " of "
-                 + QByteArray::number(qulonglong(list.size())));
+                 + QByteArray::number(qulonglong(size)));
 
     judgePicture(n, where);
 }
@@ -253,13 +238,13 @@ void tst_Event_storm::judge(Navigator& n, const QString& where)
 void tst_Event_storm::judgePicture(Navigator& n, const QString& where)
 {
     // With no drag pending no overlay may be left: the picture must be what a full redraw draws.
-    if (pending(*n.zoomrect) || pending(*n.handtool))
+    if (n.zoomrect->is_dragging() || n.handtool->is_dragging())
         return;
     const QByteArray at = where.toUtf8();
     const QImage shown = n.w->get_pixmap().toImage();
     n.w->redraw();
     const QImage fresh = n.w->get_pixmap().toImage();
-    const int differing = differingPixels(shown, fresh);
+    const int differing = ZarnTest::differingPixels(shown, fresh);
     if (differing != 0) {
         const QString file = QDir::temp().filePath(QStringLiteral("storm-%1.png").arg(where).replace(' ', '-'));
         shown.save(file);
@@ -290,9 +275,9 @@ void tst_Event_storm::stormLeavesTheWidgetSound()
     int next_picture = picture_every;
     int pictures = 0;
     while (storm.sent < storm_events) {
-        const bool was_pending = pending(*n.zoomrect) || pending(*n.handtool);
+        const bool was_pending = n.zoomrect->is_dragging() || n.handtool->is_dragging();
         storm.step();
-        const bool is_pending = pending(*n.zoomrect) || pending(*n.handtool);
+        const bool is_pending = n.zoomrect->is_dragging() || n.handtool->is_dragging();
         if (!is_pending && (was_pending || storm.sent >= next_picture)) {
             next_picture = storm.sent + picture_every;
             ++pictures;
@@ -311,7 +296,7 @@ void tst_Event_storm::stormLeavesTheWidgetSound()
     storm.settle();
     judge(n, QStringLiteral("seed %1 settled").arg(seed));
     qInfo("%d events, %d pictures judged, %zu windows in the history", storm.sent, pictures,
-          entries(*n.history).size());
+          n.history->size());
 }
 
 QTEST_MAIN(tst_Event_storm)

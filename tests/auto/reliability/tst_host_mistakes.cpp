@@ -4,7 +4,7 @@
 // calls from a worker thread, and exceptions thrown by the host's drawing code and caught by the host. Each
 // must end in a warning naming the class and the call, or in nothing, and in a widget that still works;
 // the sanitizer build reports any access to what is gone. Last, a cleared history gives its memory back.
-#include "private_state.h"
+#include "Test_access_p.h"
 
 #include "zarn_test.h"
 
@@ -32,7 +32,7 @@
 #include <memory>
 #include <stdexcept>
 
-using namespace ReliabilityTest;
+using ZARN::internal::Test_access;
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
@@ -222,7 +222,7 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     Host_layer deleter, later, standard;
     w->attach(&deleter);
     w->attach(&later);
-    ZarnTest::attachStandard(*w, &standard);
+    Test_access::attach_standard(*w, &standard);
     standard.does_eat_events = false;
     const auto kill = [&] {
         if (whole_window)
@@ -277,7 +277,7 @@ void tst_host_mistakes::secondAttachIsRefused()
                                                "the layer belongs to another widget for good; it stays there")
                                            .constData());
     if (standard)
-        ZarnTest::attachStandard(*second, &layer);
+        Test_access::attach_standard(*second, &layer);
     else
         second->attach(&layer);
     QCOMPARE(layer.owner(), first.w);
@@ -335,7 +335,7 @@ void tst_host_mistakes::redrawDuringDrawingIsRefused()
     QCOMPARE(asked, 1);
     QCOMPARE(layer.draws, draws_before + 1);
     QCOMPARE(fronts.count(), 1);
-    QCOMPARE(lockCount(*s.w), 0u);
+    QCOMPARE(Test_access::lock_count(*s.w), 0u);
     // Nothing is left refused: the next redraw draws.
     s.w->redraw();
     QCOMPARE(layer.draws, draws_before + 2);
@@ -402,7 +402,7 @@ void tst_host_mistakes::clampingRangesReceiverConverges()
     QCOMPARE(w->y_max(), 10.0);
     QCOMPARE(seen_after, clamped_x_max);
     // The history records the window in force when its save() runs.
-    const auto& entries = ReliabilityTest::entries(*history);
+    const auto& entries = Test_access::history_entries(*history);
     QCOMPARE(entries.size(), std::size_t(1));
     QCOMPARE(entries.back().ymax, history_first ? 50.0 : 10.0);
 }
@@ -462,11 +462,11 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     QCOMPARE(w.x_max(), x_max);
     QCOMPARE(w.y_max(), y_max);
     QCOMPARE(w.x_scal(), x_scal);
-    QCOMPARE(lockCount(w), 0u);
+    QCOMPARE(Test_access::lock_count(w), 0u);
     QCOMPARE(w.color(), QColor(Qt::black));
     QCOMPARE(w.backgroundColor(), QColor(Qt::white));
     QCOMPARE(w.lineWidth(), 2u);
-    QCOMPARE(ReliabilityTest::entries(*history).size(), std::size_t(1));
+    QCOMPARE(Test_access::history_entries(*history).size(), std::size_t(1));
     QCOMPARE(layer.owner(), nullptr);
     QVERIFY(!QFile::exists(file));
     QCOMPARE(ZarnTest::differingPixels(w.get_pixmap().toImage(), before), 0);
@@ -522,8 +522,8 @@ void tst_host_mistakes::exceptionFromDrawingLeavesTheWidgetSound()
         caught = true;
     }
     QVERIFY2(caught, "the exception goes on to the host");
-    QCOMPARE(lockCount(w), 0u);
-    QVERIFY2(!passLinked(w), "no pass over the layers is left linked to a gone frame");
+    QCOMPARE(Test_access::lock_count(w), 0u);
+    QVERIFY2(!Test_access::serving_layers(w), "no pass over the layers is left linked to a gone frame");
 
     // Every later redraw reaches the screen, and detaching a layer meanwhile walks only live passes.
     const int paints = counter.paints;
@@ -571,7 +571,7 @@ void tst_host_mistakes::exceptionDuringExportGivesThePainterBack()
     }
     QVERIFY(caught);
     QCOMPARE(w.get_painter().device(), static_cast<QPaintDevice*>(&w.get_pixmap()));
-    QCOMPARE(lockCount(w), 0u);
+    QCOMPARE(Test_access::lock_count(w), 0u);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // The next redraw draws into the pixmap, and the next export works.
@@ -639,7 +639,7 @@ void tst_host_mistakes::kineticRedrawKeepsTheRules()
         caught = true;
     }
     QVERIFY(caught);
-    QCOMPARE(lockCount(*w), 0u);
+    QCOMPARE(Test_access::lock_count(*w), 0u);
     QVERIFY2(!w->picture_is_current(), "the picture was not finished");
     const int paints = counter.paints;
     w->redraw();
@@ -653,14 +653,14 @@ void tst_host_mistakes::clearHistoryGivesBackItsMemory()
     ZARN::Qt_widget_history history(s.w);
     for (int i = 0; i < 2000; ++i)
         s.w->move_center(1, 0);
-    QCOMPARE(ReliabilityTest::entries(history).size(), std::size_t(2000));
+    QCOMPARE(Test_access::history_entries(history).size(), std::size_t(2000));
 
     s.w->clear_history();
-    QCOMPARE(ReliabilityTest::entries(history).capacity(), std::size_t(0));
+    QCOMPARE(Test_access::history_entries(history).capacity(), std::size_t(0));
     // The history goes on recording.
     s.w->move_center(1, 0);
     s.w->move_center(1, 0);
-    QCOMPARE(ReliabilityTest::entries(history).size(), std::size_t(2));
+    QCOMPARE(Test_access::history_entries(history).size(), std::size_t(2));
 }
 
 QTEST_MAIN(tst_host_mistakes)

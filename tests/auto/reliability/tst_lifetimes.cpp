@@ -3,8 +3,8 @@
 // a toolbar before its widget and a widget before its toolbar, listeners before and after their notifiers,
 // a help window closed twice. Afterwards the survivors are used; nothing may reach what is gone (the
 // sanitizer build reports any access).
+#include "Test_access_p.h"
 #include "navigator.h"
-#include "private_state.h"
 
 #include "zarn_test.h"
 
@@ -28,6 +28,7 @@
 #include <memory>
 
 using namespace ReliabilityTest;
+using ZARN::internal::Test_access;
 using ZARN::Kinetic::internal::Qt_core;
 using ZARN::Kinetic::internal::Qt_timer;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
@@ -204,7 +205,7 @@ void tst_Lifetimes::layerDestroyedWhileAttached()
     QPointer<Counting_layer> watch(doomed);
     n.w->attach(&first);
     if (end == Layer_end::as_standard)
-        ZarnTest::attachStandard(*n.w, doomed);
+        Test_access::attach_standard(*n.w, doomed);
     else
         n.w->attach(doomed);
     n.w->attach(&last);
@@ -233,7 +234,7 @@ void tst_Lifetimes::layerDestroyedWhileAttached()
     QCOMPARE(last.moves, 2);
     QVERIFY(last.draws >= 3);
     QCOMPARE(first.draws, last.draws);
-    QCOMPARE(lockCount(*n.w), 0u);
+    QVERIFY(ZarnTest::holdsNoLock(*n.w));
 }
 
 void tst_Lifetimes::toolbarDestroyedBeforeItsWidget_data()
@@ -269,7 +270,7 @@ void tst_Lifetimes::toolbarDestroyedBeforeItsWidget()
     QVERIFY(n.w->forth());
     n.w->clear_history();
     n.mw.resize(360, 280);
-    QCOMPARE(lockCount(*n.w), 0u);
+    QVERIFY(ZarnTest::holdsNoLock(*n.w));
     // The host's layers are served alone now: the last press added a point.
     QVERIFY(!n.points.points.empty());
 }
@@ -286,7 +287,7 @@ void tst_Lifetimes::childLayersGoWithTheirWidget()
     ordinary->setParent(w);
     standard->setParent(w);
     w->attach(ordinary);
-    ZarnTest::attachStandard(*w, standard);
+    Test_access::attach_standard(*w, standard);
     everyEvent(w);
     QCOMPARE(ordinary->presses, 0); // the standard layer eats them
     QCOMPARE(standard->presses, 1);

@@ -4,6 +4,7 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_show_mouse_coordinates.h>
+#include <ZARN/IO/Qt_widget_standard_toolbar.h>
 
 #include "zarn_test.h"
 
@@ -27,21 +28,19 @@ public:
     int presses = 0;
 };
 
-// The set-up the standard toolbar makes: a 200 by 200 widget as the central widget of a main window with a
-// status bar, mouse tracking on, the display attached as a standard layer that does not eat events, and a
-// host layer beside it. The window shows -1 .. 1 on both axes, 100 pixels per unit.
+// A 200 by 200 widget as the central widget of a main window, under the standard toolbar, which gives the
+// window a status bar, turns mouse tracking on and attaches its display as a standard layer that does not
+// eat events; a host layer beside it. The window shows -1 .. 1 on both axes, 100 pixels per unit.
 struct Display_fixture
 {
     Display_fixture()
     {
         w = new Qt_widget(&mw, "w");
         mw.setCentralWidget(w);
-        mw.statusBar();
         w->setFixedSize(200, 200);
-        w->setMouseTracking(true);
+        auto* toolbar = new ZARN::Qt_widget_standard_toolbar(w, &mw, "toolbar");
+        display = toolbar->findChild<Qt_widget_show_mouse_coordinates*>(QStringLiteral("showcoordlayer"));
         w->attach(&host);
-        ZarnTest::attachStandard(*w, &display);
-        display.does_eat_events = false;
         mw.show();
         exposed = QTest::qWaitForWindowExposed(&mw);
         w->set_window(-1, 1, -1, 1);
@@ -63,7 +62,7 @@ struct Display_fixture
     QMainWindow mw;
     Qt_widget* w = nullptr;
     Counting_layer host;
-    Qt_widget_show_mouse_coordinates display{mw, nullptr, "showcoordlayer"};
+    Qt_widget_show_mouse_coordinates* display = nullptr;
     bool exposed = false;
 };
 
@@ -139,10 +138,11 @@ void tst_Show_mouse_coordinates::switchingOffClearsAtOnceAndOnWaitsForAMove()
 {
     Display_fixture f;
     QVERIFY(f.exposed);
+    QVERIFY(f.display);
     f.moveTo(QPoint(1, 1));
     QVERIFY(f.shown().startsWith("x=-0.99 "));
 
-    QVERIFY(f.display.deactivate());
+    QVERIFY(f.display->deactivate());
     QCOMPARE(f.shown(), QString());
 
     // Switched off, it neither answers moves nor touches what the host shows.
@@ -150,7 +150,7 @@ void tst_Show_mouse_coordinates::switchingOffClearsAtOnceAndOnWaitsForAMove()
     f.moveTo(QPoint(100, 100));
     QCOMPARE(f.shown(), QStringLiteral("host"));
 
-    QVERIFY(f.display.activate());
+    QVERIFY(f.display->activate());
     QCOMPARE(f.shown(), QStringLiteral("host"));
     f.moveTo(QPoint(150, 50));
     QCOMPARE(f.shown(), "x=" + QString("0.5").leftJustified(20) + " y=" + QString("0.5").leftJustified(20));

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+#include "Test_access_p.h"
+
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_history.h>
+
+namespace ZARN::internal {
+
+void Test_access::attach_standard(Qt_widget& w, Qt_widget_layer* layer)
+{
+    w.attach_standard(layer);
+}
+
+unsigned int Test_access::lock_count(const Qt_widget& w)
+{
+    return w.Locked;
+}
+
+bool Test_access::serving_layers(const Qt_widget& w)
+{
+    return w.passes != nullptr;
+}
+
+const std::vector<History_atom>& Test_access::history_entries(const Qt_widget_history& h)
+{
+    return h.history_list;
+}
+
+} // namespace ZARN::internal
