@@ -31,6 +31,8 @@ Qt_widget_history::Qt_widget_history(Qt_widget* parent, const char* name)
 
 void Qt_widget_history::save()
 {
+    if (pauses != 0)
+        return;
     if (!history_list.empty())
         history_list.resize(it + 1);
     history_list.emplace_back().save(*widget);

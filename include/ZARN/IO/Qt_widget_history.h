@@ -14,6 +14,9 @@
 namespace ZARN {
 
 class Qt_widget;
+namespace internal {
+class History_pause;
+} // namespace internal
 
 /// One remembered world window: the effective window of a widget at the time it was saved.
 class ZARN_QT3_EXPORT History_atom
@@ -67,12 +70,15 @@ public slots:
     void backward();
     /// Puts the next window back, if there is one.
     void forward();
-    /// Records the widget's present window after the current entry.
+    /// Records the widget's present window after the current entry; does nothing while an
+    /// internal::History_pause of the widget lives.
     void save();
     /// Forgets every window; the widget keeps its present one.
     void clear();
 
 private:
+    friend class internal::History_pause;
+
     void restore();
 
     // Held by value in one block: appending is amortised constant time, and an atom costs its own size.
@@ -80,6 +86,8 @@ private:
     /// The current entry; history_list.size() (the end) exactly when the list is empty.
     std::size_t it = 0;
     Qt_widget* widget;
+    /// The internal::History_pause objects that hold this history now.
+    unsigned int pauses = 0;
 };
 
 } // namespace ZARN

@@ -7,12 +7,12 @@
 #include <ZARN/IO/zarn_qt3_export.h>
 
 #include <ZARN/IO/Qt_widget.h>
-#include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/internal/History_pause.h>
 
 #include <QEvent>
-#include <QList>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -129,16 +129,12 @@ inline void Qt_widget_wheel_zoom::wheelEvent(QWheelEvent* e)
     if (!(cx - hx < cx + hx && cy - hy < cy + hy) || !std::isfinite(cx) || !std::isfinite(cy))
         return;
 
-    // The histories record nothing of the single notches; the connection is made again as it was.
-    QList<Qt_widget_history*> silenced;
-    for (Qt_widget_history* h : w->findChildren<Qt_widget_history*>(Qt::FindDirectChildrenOnly))
-        if (QObject::disconnect(w, SIGNAL(rangesChanged()), h, SLOT(save())))
-            silenced.append(h);
-    zooming = true;
-    w->zoom(ratio, cx, cy);
-    zooming = false;
-    for (Qt_widget_history* h : silenced)
-        connect(w, SIGNAL(rangesChanged()), h, SLOT(save()));
+    {
+        // The histories record nothing of the single notches.
+        const internal::History_pause pause(*w);
+        const QScopedValueRollback<bool> own(zooming, true);
+        w->zoom(ratio, cx, cy);
+    }
 
     pending = true;
     gesture_end.start();
