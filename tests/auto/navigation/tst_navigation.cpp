@@ -366,7 +366,7 @@ void tst_Navigation::keysStepTheHistoryAndLeaveOtherKeys()
     h.type(Qt::Key_Left, Qt::ControlModifier);
     QVERIFY(sameWindow(windowOf(*h.w), second));
     h.type(Qt::Key_Left);
-    QCOMPARE(log.keys, QList<int>({Qt::Key_A, Qt::Key_Left, Qt::Key_Left}));
+    QCOMPARE(log.keys, QList<int>({Qt::Key_A, Qt::Key_Control, Qt::Key_Left, Qt::Key_Left}));
 
     keys.deactivate();
     QCOMPARE(h.w->focusPolicy(), Qt::NoFocus);
