@@ -33,6 +33,7 @@ class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
 namespace internal {
 struct Picture_export;
+class Shifted_picture;
 } // namespace internal
 
 /// The painter's raster operation: CompositionMode_SourceOver copies, RasterOp_SourceXorDestination
@@ -304,6 +305,7 @@ protected:
 private:
     friend class Qt_widget_standard_toolbar;
     friend struct internal::Picture_export;
+    friend class internal::Shifted_picture;
 
     /// The pipeline shared by printing and picture export: redraw_on_back(), the active ordinary layers,
     /// custom_redraw(), redraw_on_front(), with get_painter() answering \a target, which is open and set
@@ -353,6 +355,9 @@ private:
     QList<Qt_widget_layer*> qt_standard_layers;
     /// The page's painter while a print runs; the pixmap's painter stays open beside it.
     QPainter* print_painter = nullptr;
+    /// Where the screen shows the pixmap during a live pan, in pixels; the strips it uncovers show the
+    /// background colour. Null otherwise.
+    QPoint shown_shift;
     /// One pass of serve(): the list and the index of the layer it reaches next. Passes nest when a layer
     /// sends the widget an event or redraws it; each lives on the stack of its serve() call.
     struct Layer_pass

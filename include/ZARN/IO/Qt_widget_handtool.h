@@ -43,9 +43,9 @@ namespace ZARN {
   the pixmap until the next full redraw.
 
   Live panning, off by default (set_live_panning(), or Qt_widget_standard_toolbar::set_live_panning()):
-  instead of the line and label, each move shows the picture already drawn shifted by the drag, the strips
-  it uncovers in the background colour, without redrawing the scene; the release moves the window as above,
-  which redraws once. The history gets one entry per drag either way. Deactivating during a live drag shows
+  instead of the line and label, each move shows the picture already drawn shifted by the drag on the
+  screen, the strips it uncovers in the background colour, without redrawing the scene or touching the
+  pixmap; a move costs one blit. The release moves the window as above, which redraws once. The history gets one entry per drag either way. Deactivating during a live drag shows
   the picture unshifted again and keeps the drag pending.
 
   The tool must be attached to its widget before it is activated (attaching activates it).
@@ -150,6 +150,8 @@ inline void Qt_widget_handtool::mouseReleaseEvent(QMouseEvent* e)
     widget->setCursor(open_hand);
     if (!on_first)
         return;
+    if (drag_is_live)
+        shifted.end(*widget);
     internal::pan_by_drag(*widget, QPoint(first_x, first_y), e->position().toPoint());
     on_first = false;
 }
@@ -177,7 +179,6 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
 inline void Qt_widget_handtool::draw()
 {
     wasrepainted = true;
-    shifted.forget();
 }
 
 inline void Qt_widget_handtool::activating()

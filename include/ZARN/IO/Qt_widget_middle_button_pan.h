@@ -22,11 +22,11 @@ namespace ZARN {
   A ready layer: a drag with the middle button (no Shift, Control or Alt) pans the widget live, whatever
   navigation tool of the standard toolbar is on, or none.
 
-  During the drag the picture already drawn follows the pointer, the strips it uncovers in the background
-  colour, and the scene is not redrawn; the cursor is a closed hand. The release moves the window by the
+  During the drag the picture already drawn follows the pointer on the screen, the strips it uncovers in
+  the background colour, and the scene is not redrawn: a move costs one blit. The cursor is a closed hand. The release moves the window by the
   world distance dragged (Qt_widget::move_center(), which redraws once and emits rangesChanged()), so the
   view history gets one entry per drag, as with the pan tool. A full redraw during the drag (a resize, a
-  host's redraw()) is followed from the next move on.
+  host's redraw()) is shown shifted too.
 
   Attach it with Qt_widget::attach(); it overrides no layer handler, but takes the mouse events from the
   widget's relay signals while it is active, since the widget holds events back from ordinary layers while
@@ -46,9 +46,6 @@ public:
 
     /// Whether a middle-button drag is in progress.
     bool drag_pending() const { return pending; }
-
-    /// Draws nothing: a full redraw has replaced the picture, which the next move takes anew.
-    void draw() override { shifted.forget(); }
 
 protected:
     /// Starts following the widget's mouse relay signals.
@@ -108,6 +105,7 @@ inline void Qt_widget_middle_button_pan::released(QMouseEvent* e)
     if (!pending || e->button() != Qt::MiddleButton)
         return;
     finish();
+    shifted.end(*widget);
     internal::pan_by_drag(*widget, first, e->position().toPoint());
 }
 

@@ -5,19 +5,20 @@
 
 #include <ZARN/IO/Qt_widget.h>
 
-#include <QPainter>
-#include <QPixmap>
 #include <QPoint>
 #include <QRect>
+
+#include <array>
 
 namespace ZARN {
 namespace internal {
 
 /*!
-  Shows what a widget's pixmap held when a live pan drag began, moved by the drag's offset, without
-  redrawing the scene: each move costs one copy of the picture into the pixmap, a fill of the strips it
-  uncovers in the background colour, and one screen refresh. The picture is taken at the first move, and
-  taken anew after forget(), which the pan layers call when a full redraw has replaced it.
+  Shows a widget's picture shifted on the screen during a live pan drag, without redrawing the scene and
+  without touching the pixmap: the widget's paint event copies the pixmap to the shifted place and fills
+  the strips it uncovers with the background colour, so a move costs one blit of the visible picture. A
+  full redraw during the drag is shown shifted too. Each pan layer holds one and ends it before it moves
+  the window, so the redraw that follows is shown in place.
 */
 class Shifted_picture
 {
@@ -25,43 +26,26 @@ public:
     /// Shows the picture moved by \a offset, in pixels, and refreshes the screen unless a lock is held.
     void show(Qt_widget& w, QPoint offset)
     {
-        QPainter& p = w.get_painter();
-        if (!taken) {
-            picture = w.get_pixmap().copy();
-            taken = true;
-        }
-        // Whatever the drawing code left in the painter, the copy is plain and in pixels.
-        p.save();
-        p.resetTransform();
-        p.setClipping(false);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        const QRect all = w.rect();
-        const QRect moved = all.translated(offset);
-        p.drawPixmap(offset, picture);
-        const QColor background = w.backgroundColor();
-        // The uncovered strips: the rows above or below the picture, then the columns beside it.
-        const QRect rows = offset.y() > 0 ? QRect(0, 0, all.width(), offset.y())
-                                          : QRect(0, moved.bottom() + 1, all.width(), -offset.y());
-        p.fillRect(rows & all, background);
-        const QRect between = all & QRect(0, moved.top(), all.width(), all.height());
-        const QRect columns = offset.x() > 0 ? QRect(0, between.top(), offset.x(), between.height())
-                                             : QRect(moved.right() + 1, between.top(), -offset.x(), between.height());
-        p.fillRect(columns & all, background);
-        p.restore();
+        w.shown_shift = offset;
         w.do_paint();
     }
-    /// Shows the picture where it was, if one was taken: the drag is given up or paused.
-    void put_back(Qt_widget& w)
-    {
-        if (taken)
-            show(w, QPoint());
-    }
-    /// The pixmap holds a new picture: the next show() takes it.
-    void forget() { taken = false; }
+    /// Shows the picture in place again from the next refresh on, without one.
+    void end(Qt_widget& w) { w.shown_shift = QPoint(); }
+    /// Shows the picture in place again now: the drag is given up or paused.
+    void put_back(Qt_widget& w) { show(w, QPoint()); }
 
-private:
-    QPixmap picture;
-    bool taken = false;
+    /// The strips of \a all that a picture moved by \a offset leaves uncovered: the rows above or below
+    /// it, then the columns beside it; either may be empty.
+    static std::array<QRect, 2> uncovered(const QRect& all, QPoint offset)
+    {
+        const QRect moved = all.translated(offset);
+        const QRect rows = offset.y() > 0 ? QRect(all.left(), all.top(), all.width(), offset.y())
+                                          : QRect(all.left(), moved.bottom() + 1, all.width(), -offset.y());
+        const QRect between = all & QRect(all.left(), moved.top(), all.width(), all.height());
+        const QRect columns = offset.x() > 0 ? QRect(all.left(), between.top(), offset.x(), between.height())
+                                             : QRect(moved.right() + 1, between.top(), -offset.x(), between.height());
+        return {rows & all, columns & all};
+    }
 };
 
 /// Moves the window of \a w by the world distance between the pixel positions \a from and \a to, so that
