@@ -294,7 +294,8 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     ///@}
-    /// Copies the whole pixmap to the screen; nothing is drawn here.
+    /// Copies the whole pixmap to the screen, shifted during a live pan drag with the uncovered strips in
+    /// the background colour; nothing is drawn into the pixmap here.
     void paintEvent(QPaintEvent* e) override;
     /// Gives the pixmap the new size, fits the requested window to it again and redraws; rangesChanged()
     /// is not emitted.

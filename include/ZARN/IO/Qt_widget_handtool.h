@@ -45,8 +45,9 @@ namespace ZARN {
   Live panning, off by default (set_live_panning(), or Qt_widget_standard_toolbar::set_live_panning()):
   instead of the line and label, each move shows the picture already drawn shifted by the drag on the
   screen, the strips it uncovers in the background colour, without redrawing the scene or touching the
-  pixmap; a move costs one blit. The release moves the window as above, which redraws once. The history gets one entry per drag either way. Deactivating during a live drag shows
-  the picture unshifted again and keeps the drag pending.
+  pixmap; a move costs one blit. The release moves the window as above, which redraws once. The history
+  gets one entry per drag either way. Deactivating during a live drag shows the picture unshifted again
+  and keeps the drag pending.
 
   The tool must be attached to its widget before it is activated (attaching activates it).
 */
