@@ -79,8 +79,11 @@ struct Host
                 ++recorded;
         });
     }
-    bool start()
+    // Attaches \a layers, as a host does before it shows its window, then shows the window.
+    bool start(std::initializer_list<ZARN::Qt_widget_layer*> layers = {})
     {
+        for (ZARN::Qt_widget_layer* l : layers)
+            w->attach(l);
         mw.show();
         mw.activateWindow();
         if (!QTest::qWaitForWindowActive(&mw))
@@ -185,10 +188,9 @@ void tst_Navigation::livePanShowsThePictureShifted()
 
     Host h;
     ZARN::Qt_widget_middle_button_pan middle;
-    h.w->attach(&middle);
     h.toolbar->set_live_panning(true);
     QVERIFY(h.toolbar->live_panning());
-    QVERIFY(h.start());
+    QVERIFY(h.start({&middle}));
     if (tool != "nolayer")
         h.use(tool.constData());
     const QImage before = h.picture();
@@ -260,8 +262,7 @@ void tst_Navigation::middleButtonPanGivenUpByDeactivation()
 {
     Host h;
     ZARN::Qt_widget_middle_button_pan middle;
-    h.w->attach(&middle);
-    QVERIFY(h.start());
+    QVERIFY(h.start({&middle}));
     const QImage before = h.picture();
     const Window window = windowOf(*h.w);
     const QCursor cursor = h.w->cursor();
@@ -318,8 +319,7 @@ void tst_Navigation::keysNavigateAndRecordAsTheButtons()
 
     Host h;
     ZARN::Qt_widget_keyboard_navigation keys;
-    h.w->attach(&keys);
-    QVERIFY(h.start());
+    QVERIFY(h.start({&keys}));
     QTRY_VERIFY(h.w->hasFocus());
     if (tool)
         h.use("focus on region");
@@ -379,8 +379,7 @@ void tst_Navigation::nativePinchIsOneGesture()
 {
     Host h;
     ZARN::Qt_widget_pinch_zoom pinch;
-    h.w->attach(&pinch);
-    QVERIFY(h.start());
+    QVERIFY(h.start({&pinch}));
     h.use("handtool"); // a tool that eats events is on
     const Window before = windowOf(*h.w);
     const QPointF at(120, 90); // world (60, 135)
@@ -415,8 +414,7 @@ void tst_Navigation::touchPinchZoomsAboutItsCentre()
 {
     Host h;
     ZARN::Qt_widget_pinch_zoom pinch;
-    h.w->attach(&pinch);
-    QVERIFY(h.start());
+    QVERIFY(h.start({&pinch}));
     QPointingDevice* touch = QTest::createTouchDevice();
     const double scale = h.w->x_scal();
     // Two fingers about (240, 180), world (120, 90), spreading from 60 to 180 pixels apart.
