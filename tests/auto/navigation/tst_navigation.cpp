@@ -148,6 +148,7 @@ class tst_Navigation : public QObject
 
 private slots:
     void init() { ZarnTest::failOnAnyWarning(); }
+    void cleanupTestCase() { delete touch; }
 
     void livePanShowsThePictureShifted_data();
     void livePanShowsThePictureShifted();
@@ -161,6 +162,10 @@ private slots:
 
     void nativePinchIsOneGesture();
     void touchPinchZoomsAboutItsCentre();
+
+private:
+    /// A touch screen for the touch events, registered with Qt as long as the program runs its tests.
+    QPointingDevice* touch = nullptr;
 };
 
 // Columns "tool" (the toolbar button switched on; the pan tool in live mode, or another tool under the
@@ -415,7 +420,7 @@ void tst_Navigation::touchPinchZoomsAboutItsCentre()
     Host h;
     ZARN::Qt_widget_pinch_zoom pinch;
     QVERIFY(h.start({&pinch}));
-    QPointingDevice* touch = QTest::createTouchDevice();
+    touch = QTest::createTouchDevice();
     const double scale = h.w->x_scal();
     // Two fingers about (240, 180), world (120, 90), spreading from 60 to 180 pixels apart.
     QTest::touchEvent(h.w, touch).press(0, QPoint(210, 180)).press(1, QPoint(270, 180));
