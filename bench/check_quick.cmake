@@ -7,7 +7,7 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zarn-bench --quick exited with ${rc}")
 endif()
 file(READ ${JSON} text)
-set(keys floor_memcpy floor_blit floor_draw/1000 redraw/1000 zoomrect_move/1000 pan_move/1000
+set(keys floor_memcpy floor_blit floor_draw/1000 redraw/1000 zoomrect_move/1000 pan_move/1000 live_pan_move/1000
          qgv_redraw/1000 qgv_rubberband_move/1000 qgv_pan_move/1000
          route_move/0 route_move/10 route_move/100 trackball_step history_save)
 foreach(key IN LISTS keys)

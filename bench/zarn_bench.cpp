@@ -389,6 +389,14 @@ void bench_widget(int n)
     host.without_readout(
         [&] { record_beside_floor("", "pan move without the coordinate readout, N=" + ns, pan_move); });
     send_mouse(w, QEvent::MouseButtonRelease, {400, 400}, Qt::LeftButton, Qt::NoButton);
+
+    // Live panning: each move copies the picture drawn before the drag, shifted, and shows it; the scene
+    // is not drawn, so the move should cost one blit whatever N.
+    host.toolbar->set_live_panning(true);
+    send_mouse(w, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton);
+    record_beside_floor("live_pan_move/" + ns, "live pan move, N=" + ns, pan_move);
+    send_mouse(w, QEvent::MouseButtonRelease, {400, 400}, Qt::LeftButton, Qt::NoButton);
+    host.toolbar->set_live_panning(false);
     host.click_tool("nolayer");
 }
 
@@ -596,6 +604,11 @@ QString table(const std::vector<int>& sizes)
     });
     ratio_row("pan_move at N / at smallest N, each over its floor", "≤ 1.2",
               [&](const std::string& n) { return to_floor("pan_move/" + n) / to_floor("pan_move/" + first); });
+    ratio_row("live_pan_move / floor beside", "≤ 1.2",
+              [&](const std::string& n) { return med("live_pan_move/" + n) / floor("live_pan_move/" + n); });
+    ratio_row("live_pan_move at N / at smallest N, each over its floor", "≤ 1.2", [&](const std::string& n) {
+        return to_floor("live_pan_move/" + n) / to_floor("live_pan_move/" + first);
+    });
     ratio_row("qgv_rubberband_move / zoomrect_move", "≥ 100 at 100000",
               [&](const std::string& n) { return med("qgv_rubberband_move/" + n) / med("zoomrect_move/" + n); });
     ratio_row("qgv_pan_move / pan_move", "≥ 100 at 100000",

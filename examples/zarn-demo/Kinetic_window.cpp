@@ -41,10 +41,12 @@ Kinetic_window::Kinetic_window(Demo_views* views)
     widget()->redraw();
 }
 
-double Kinetic_window::step() const { return frame_seconds * std::ldexp(1.0, speed_); }
+double Kinetic_window::speed() const { return std::ldexp(1.0, speed_); }
 
 void Kinetic_window::button_pressed(Qt_core::Button button)
 {
+    // What the run showed up to now counts at the speed and in the direction it had.
+    advance();
     switch (button) {
     case Qt_core::RUN:
         state_ = "Playing";
@@ -89,6 +91,8 @@ void Kinetic_window::run(int direction, double until)
     until_ = until;
     if (!running_) {
         running_ = true;
+        clock_.start();
+        advanced_ns_ = 0;
         timer_.run(frame_seconds);
     }
 }
@@ -99,16 +103,25 @@ void Kinetic_window::halt()
     timer_.clear();
 }
 
-void Kinetic_window::tick()
+void Kinetic_window::advance()
 {
     if (!running_)
         return;
-    t_ += direction_ * step();
+    const qint64 now = clock_.nsecsElapsed();
+    t_ += direction_ * speed() * double(now - advanced_ns_) * 1e-9;
+    advanced_ns_ = now;
     if (direction_ > 0 && t_ >= until_) {
         t_ = until_;
         running_ = false;
         state_ = "Paused";
     }
+}
+
+void Kinetic_window::tick()
+{
+    if (!running_)
+        return;
+    advance();
     widget()->redraw();
     if (running_)
         timer_.run(frame_seconds);

@@ -12,6 +12,8 @@
 #include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
 #include <ZARN/Kinetic/IO/internal/Qt_window_2.h>
 
+#include <QElapsedTimer>
+
 namespace zarn_demo {
 
 class Demo_views;
@@ -19,11 +21,14 @@ class Demo_views;
 /*!
   What the buttons mean here: Play runs forward and Reverse backward until Pause or Stop; Stop also goes
   back to time 0. Play to runs forward and stops exactly at the next bounce; Play through runs through it
-  and stops halfway to the bounce after. Faster and Slower double and halve the simulated time per tick
-  (from 1/8 to 16 times the normal speed) and leave the run as it is.
+  and stops halfway to the bounce after. Faster and Slower double and halve the speed (from 1/8 to 16
+  times real time) and leave the run as it is.
 
-  The clock ticks every frame_seconds of real time while a run is on; each tick advances the simulated
-  time by one step and redraws. Its listeners are members, so they leave before the window's core and
+  Simulated time is wall time times the speed: it is taken from a monotonic clock (QElapsedTimer), not
+  counted in ticks, so a late or slow tick shows the right time. The kinetic timer only paces the
+  pictures, one every frame_seconds of real time at most while a run is on; each tick advances the time
+  by what the clock measured since the last one and redraws. Every button first brings the time up to
+  the moment it was pressed. The listeners are members, so they leave before the window's core and
   widget do.
 */
 class Kinetic_window : public ZARN::Kinetic::internal::Qt_window_2
@@ -33,7 +38,7 @@ class Kinetic_window : public ZARN::Kinetic::internal::Qt_window_2
 public:
     using Qt_core = ZARN::Kinetic::internal::Qt_core;
 
-    /// Real seconds between two ticks of a run.
+    /// Real seconds between two pictures of a run.
     static constexpr double frame_seconds = 0.04;
 
     /// \a views fills the View menu and must outlive the window.
@@ -41,8 +46,8 @@ public:
 
     double time() const { return t_; }
     bool is_running() const { return running_; }
-    /// Simulated seconds per tick.
-    double step() const;
+    /// Simulated seconds per real second.
+    double speed() const;
     const Bouncing_points& simulation() const { return points_; }
 
 private:
@@ -75,13 +80,17 @@ private:
     /// Starts a run in \a direction (1 or -1) that stops at \a until (infinity: never).
     void run(int direction, double until);
     void halt();
+    /// Moves the time of a run on by the real time since the last advance, times the speed.
+    void advance();
     void tick();
     void draw();
 
     Bouncing_points points_;
     ZARN::Kinetic::internal::Qt_timer timer_;
     double t_ = 0;
-    int speed_ = 0;       ///< the step is 2^speed_ normal steps
+    int speed_ = 0;       ///< the speed is 2^speed_
+    QElapsedTimer clock_; ///< runs during a run
+    qint64 advanced_ns_ = 0; ///< the clock's reading that t_ stands for
     int direction_ = 1;
     double until_ = 0;    ///< a forward run stops at this time
     bool running_ = false;

@@ -8,6 +8,9 @@
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_export.h>
+#include <ZARN/IO/Qt_widget_keyboard_navigation.h>
+#include <ZARN/IO/Qt_widget_middle_button_pan.h>
+#include <ZARN/IO/Qt_widget_pinch_zoom.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
 #include <ZARN/IO/Qt_widget_wheel_zoom.h>
 
@@ -52,6 +55,13 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     // Also an ordinary layer: the wheel zooms about the pointer unless a navigation tool is on.
     wheel_zoom_ = new ZARN::Qt_widget_wheel_zoom(this, "wheel zoom");
     widget_->attach(wheel_zoom_);
+    // Ready layers that act whatever tool is on: the middle button pans, the keys pan, zoom and step the
+    // history (the widget takes the keyboard focus), a touchpad or touch-screen pinch zooms.
+    widget_->attach(new ZARN::Qt_widget_middle_button_pan(this, "middle button pan"));
+    widget_->attach(new ZARN::Qt_widget_keyboard_navigation(this, "keyboard navigation"));
+    widget_->attach(new ZARN::Qt_widget_pinch_zoom(this, "pinch zoom"));
+    // The pan tool drags the picture itself rather than a line; Navigate, Live panning switches back.
+    toolbar_->set_live_panning(true);
 
     connect(widget_, &ZARN::Qt_widget::custom_redraw, this, [this] { scene_->draw(*widget_); });
     connect(scene_, &Sketch_scene::changed, widget_, &ZARN::Qt_widget::redraw);
@@ -174,7 +184,7 @@ void Sketchpad_window::export_picture()
 
 void Sketchpad_window::update_status()
 {
-    status_->setText(QStringLiteral("%1 points, hull of %2  |  left click adds a point, right drag moves the nearest")
+    status_->setText(QStringLiteral("%1 points, hull of %2  |  left click adds a point, right drag moves the nearest, middle drag pans")
                          .arg(scene_->points().size())
                          .arg(scene_->hull().size()));
 }
@@ -229,6 +239,18 @@ void Sketchpad_window::build_menus(Demo_views* views)
             widget_->redraw();
         });
     }
+
+    QMenu* navigate = menuBar()->addMenu(QStringLiteral("&Navigate"));
+    QAction* live = navigate->addAction(QStringLiteral("&Live panning"));
+    live->setCheckable(true);
+    live->setChecked(toolbar_->live_panning());
+    connect(live, &QAction::toggled, toolbar_, &ZARN::Qt_widget_standard_toolbar::set_live_panning);
+    // The keys of the keyboard layer, listed for the user; the layer acts on them, not these items.
+    navigate->addSeparator();
+    for (const char* hint : {"Arrows: pan a tenth, Shift+arrows: a whole view", "+ / -: zoom in / out",
+                             "Alt+Left / Alt+Right: back / forward", "Middle drag: pan, with any tool",
+                             "Wheel or pinch: zoom about the pointer"})
+        navigate->addAction(QString::fromLatin1(hint))->setEnabled(false);
 
     menuBar()->addMenu(views->make_menu(this));
     menuBar()->addMenu(views->make_help_menu(this));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The 2D sketchpad: a Qt_widget with the standard navigation toolbar and two host layers, one adding
-// points and one moving them, over a scene of points, their convex hull and their bounding box.
+// The 2D sketchpad: a Qt_widget with the standard navigation toolbar, the ready navigation layers and two
+// host layers, one adding points and one moving them, over a scene of points, their convex hull and their
+// bounding box.
 #ifndef ZARN_DEMO_SKETCHPAD_WINDOW_H
 #define ZARN_DEMO_SKETCHPAD_WINDOW_H
 

@@ -29,8 +29,9 @@ Viewer_3d::Viewer_3d(Demo_views* views) : ZARN::Qt_widget_OpenGL(720, 540, 1.0)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("zarn-demo: 3D viewer (right button: menu)"));
-    setToolTip(QStringLiteral("Left drag turns, Shift+left drag zooms, middle drag moves, "
-                              "Shift+middle drag moves in depth, right button opens the menu"));
+    setToolTip(QStringLiteral("Left drag turns, Shift+left drag or the wheel zooms, middle drag moves, "
+                              "Shift+middle drag moves in depth, right button opens the menu; "
+                              "keys: arrows turn, + and - zoom, R resets"));
     object_ = &torus_;
     build_menu(views);
     resize(720, 540);
@@ -49,17 +50,14 @@ void Viewer_3d::build_menu(Demo_views* views)
 
     sub1 = main->addMenu(QStringLiteral("&Motion"));
     motions_ = new QActionGroup(sub1);
-    add_item(sub1, QStringLiteral("&Rotate"), 0, motions_);
-    add_item(sub1, QStringLiteral("&Zoom"), 1, motions_);
-    add_item(sub1, QStringLiteral("&Translate"), 2, motions_);
-    add_item(sub1, QStringLiteral("Translate in &depth"), 3, motions_);
+    add_item(sub1, QStringLiteral("&Rotate"), ROTATE, motions_);
+    add_item(sub1, QStringLiteral("&Zoom"), ZOOM, motions_);
+    add_item(sub1, QStringLiteral("&Translate"), TRANSLATE, motions_);
+    add_item(sub1, QStringLiteral("Translate in &depth"), TRANSLATE_IN_DEPTH, motions_);
     connect(sub1, &QMenu::triggered, this, [this](QAction* a) { slotControlMenu(a->data().toInt()); });
 
-    QAction* reset = main->addAction(QStringLiteral("R&eset view"));
-    connect(reset, &QAction::triggered, this, [this] {
-        slotControlMenu(4);
-        sync_menu();
-    });
+    QAction* reset = main->addAction(QStringLiteral("R&eset view (R)"));
+    connect(reset, &QAction::triggered, this, [this] { slotControlMenu(RESET_VIEW); });
 
     sub2 = main->addMenu(QStringLiteral("Render &style"));
     styles_ = new QActionGroup(sub2);
@@ -82,6 +80,8 @@ void Viewer_3d::build_menu(Demo_views* views)
     main->addMenu(views->make_menu(this));
     main->addAction(QStringLiteral("&Close"), this, &QWidget::close);
 
+    // The R key resets the view too, and with it the motion: the checks are brought up to date each time.
+    connect(main, &QMenu::aboutToShow, this, &Viewer_3d::sync_menu);
     sync_menu();
 }
 

@@ -17,9 +17,9 @@ class Demo_views;
 
 /*!
   A top-level window, as the viewer is, that deletes itself when closed. The menu's items carry the
-  viewer's identifiers in QAction::data(): the motions 0 to 3 and reset 4 go to slotControlMenu(), the
-  Torus_object styles to slotRenderMenu() and its options to slotOptionsMenu(). Its check marks follow
-  the viewer and the torus, also after a reset has put both back.
+  viewer's identifiers in QAction::data(): the motion codes ROTATE to TRANSLATE_IN_DEPTH and RESET_VIEW go
+  to slotControlMenu(), the Torus_object styles to slotRenderMenu() and its options to slotOptionsMenu().
+  Its check marks follow the viewer and the torus each time it opens, also after the R key has reset both.
 */
 class Viewer_3d : public ZARN::Qt_widget_OpenGL
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/internal/Shifted_picture.h>
 
 #include <QEnterEvent>
 #include <QPaintEngine>
@@ -376,7 +377,10 @@ void Qt_widget::paintEvent(QPaintEvent*)
     painter->end();
     {
         QPainter screen(this);
-        screen.drawPixmap(0, 0, *pixmap);
+        screen.drawPixmap(shown_shift, *pixmap);
+        if (!shown_shift.isNull())
+            for (const QRect& strip : internal::Shifted_picture::uncovered(rect(), shown_shift))
+                screen.fillRect(strip, kept.background.color());
     }
     painter->begin(pixmap.get());
     kept.restore(*painter);

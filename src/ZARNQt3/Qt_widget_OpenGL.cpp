@@ -49,6 +49,8 @@ Qt_widget_OpenGL::Qt_widget_OpenGL(int width, int height, double scale)
       s(scale),
       init_s(scale)
 {
+    // For the keys: a click or Tab gives the viewer the focus.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 Qt_widget_OpenGL::~Qt_widget_OpenGL() = default;
@@ -143,14 +145,14 @@ void Qt_widget_OpenGL::slotControlMenu(int index)
 {
     if (!misuse.on_own_thread(*this, "slotControlMenu"))
         return;
-    if (index != 4) {
+    if (index != RESET_VIEW) {
         motion_mode = index;
         return;
     }
     dx = dy = dz = 0;
     s = init_s;
     rotation = Aff_transformation();
-    motion_mode = 0;
+    motion_mode = ROTATE;
     scene_object(object_, "Qt_widget_OpenGL::slotControlMenu").init();
     updateGL();
 }
@@ -197,11 +199,11 @@ void Qt_widget_OpenGL::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     mouse_x = pos.x();
     mouse_y = pos.y();
-    interaction = 0;
+    interaction = ROTATE;
     if (buttons & Qt::LeftButton)
-        interaction = shift ? 1 : motion_mode;
+        interaction = shift ? ZOOM : motion_mode;
     if (buttons & Qt::MiddleButton)
-        interaction = shift ? 3 : 2;
+        interaction = shift ? TRANSLATE_IN_DEPTH : TRANSLATE;
     if ((buttons & Qt::RightButton) && main)
         main->exec(event->globalPosition().toPoint(), main->actions().value(0));
 }
@@ -223,7 +225,7 @@ void Qt_widget_OpenGL::mouseMoveEvent(QMouseEvent* event)
     // records the pointer.
     const int r = window_radius;
     switch (interaction) {
-    case 0:
+    case ROTATE:
         if (r != 0) {
             const int cx = window_width / 2;
             const int cy = window_height / 2;
@@ -232,16 +234,16 @@ void Qt_widget_OpenGL::mouseMoveEvent(QMouseEvent* event)
             rotation = step * rotation;
         }
         break;
-    case 1:
+    case ZOOM:
         s = s * std::exp(factor_s * (delta_x - delta_y));
         break;
-    case 2:
+    case TRANSLATE:
         if (r != 0) {
             dx += 2.0 * delta_x / r;
             dy -= 2.0 * delta_y / r;
         }
         break;
-    case 3:
+    case TRANSLATE_IN_DEPTH:
         if (r != 0)
             dz += 2.0 * (delta_x - delta_y) / r;
         break;
@@ -250,6 +252,55 @@ void Qt_widget_OpenGL::mouseMoveEvent(QMouseEvent* event)
     }
     mouse_x = x;
     mouse_y = y;
+    updateGL();
+}
+
+void Qt_widget_OpenGL::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    s = s * std::pow(static_cast<long double>(wheel_zoom_factor), delta / 120.0L);
+    updateGL();
+}
+
+void Qt_widget_OpenGL::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
+    // A turn about a screen axis, applied after the stored rotation as a trackball step is.
+    const double a = key_rotation_degrees * 3.141592653589793 / 180;
+    const double c = std::cos(a);
+    const double si = std::sin(a);
+    switch (event->key()) {
+    case Qt::Key_R:
+        slotControlMenu(RESET_VIEW);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const double t = event->key() == Qt::Key_Right ? si : -si; // Right carries the front to the right
+        rotation = Aff_transformation(c, 0, t, 0, 1, 0, -t, 0, c) * rotation;
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const double t = event->key() == Qt::Key_Up ? -si : si; // Up carries the front upwards
+        rotation = Aff_transformation(1, 0, 0, 0, c, -t, 0, t, c) * rotation;
+        break;
+    }
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        s = s * wheel_zoom_factor;
+        break;
+    case Qt::Key_Minus:
+        s = s / wheel_zoom_factor;
+        break;
+    default:
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
     updateGL();
 }
 

@@ -31,7 +31,7 @@ Qt_widget_history::Qt_widget_history(Qt_widget* parent, const char* name)
 
 void Qt_widget_history::save()
 {
-    if (!misuse.on_own_thread(*this, "save"))
+    if (!misuse.on_own_thread(*this, "save") || pauses != 0)
         return;
     if (!history_list.empty())
         history_list.resize(it + 1);

@@ -72,6 +72,7 @@ void Qt_widget_standard_toolbar::fill_toolbar(QMainWindow* mw)
     auto* focuslayer = new Qt_widget_focus(this, "focuslayer");
     auto* zoomrectlayer = new Qt_widget_zoomrect(this, "zoomrectlayer");
     auto* handtoollayer = new Qt_widget_handtool(this, "handtoollayer");
+    handtool = handtoollayer;
     widget->attach_standard(focuslayer);
     widget->attach_standard(zoomrectlayer);
     widget->attach_standard(handtoollayer);
@@ -151,6 +152,7 @@ void Qt_widget_standard_toolbar::fill_toolbar(QMainWindow* mw)
     connect(widget, &QObject::destroyed, this, [this] {
         widget = nullptr;
         history = nullptr;
+        handtool = nullptr;
         qDeleteAll(findChildren<Qt_widget_layer*>(Qt::FindDirectChildrenOnly));
         setEnabled(false);
     });
@@ -174,16 +176,27 @@ void Qt_widget_standard_toolbar::clear_history()
         history->clear();
 }
 
+bool Qt_widget_standard_toolbar::live_panning() const
+{
+    return handtool && handtool->live_panning();
+}
+
+void Qt_widget_standard_toolbar::set_live_panning(bool on)
+{
+    if (handtool)
+        handtool->set_live_panning(on);
+}
+
 void Qt_widget_standard_toolbar::zoomin()
 {
     if (widget)
-        widget->zoom(2.0);
+        widget->zoom(zoom_step);
 }
 
 void Qt_widget_standard_toolbar::zoomout()
 {
     if (widget)
-        widget->zoom(0.5);
+        widget->zoom(1 / zoom_step);
 }
 
 void Qt_widget_standard_toolbar::group_clicked(int i)

@@ -34,6 +34,7 @@ class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
 namespace internal {
 struct Picture_export;
+class Shifted_picture;
 struct Standard_layers;
 class Test_access;
 } // namespace internal
@@ -372,7 +373,8 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     ///@}
-    /// Copies the whole pixmap to the screen; nothing is drawn here.
+    /// Copies the whole pixmap to the screen, shifted during a live pan drag with the uncovered strips in
+    /// the background colour; nothing is drawn into the pixmap here.
     void paintEvent(QPaintEvent* e) override;
     /// Gives the pixmap the new size, fits the requested window to it again and redraws; rangesChanged()
     /// is not emitted.
@@ -383,6 +385,7 @@ protected:
 private:
     friend class Qt_widget_standard_toolbar;
     friend struct internal::Picture_export;
+    friend class internal::Shifted_picture;
     friend struct internal::Standard_layers;
     // The test suite's one door to what is private here; it exists in developer builds only.
     friend class internal::Test_access;
@@ -461,6 +464,9 @@ private:
     QList<Qt_widget_layer*> qt_standard_layers;
     /// The page's painter while a print runs; the pixmap's painter stays open beside it.
     QPainter* print_painter = nullptr;
+    /// Where the screen shows the pixmap during a live pan, in pixels; the strips it uncovers show the
+    /// background colour. Null otherwise.
+    QPoint shown_shift;
     /// One pass of serve(): the list and the index of the layer it reaches next. Passes nest when a layer
     /// sends the widget an event or redraws it; each lives on the stack of its serve() call.
     struct Layer_pass

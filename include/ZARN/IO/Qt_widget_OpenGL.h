@@ -11,8 +11,10 @@
 #include <ZARN/OGL_base_object.h>
 #include <ZARN/Simple_cartesian.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
+#include <QWheelEvent>
 
 class QMenu;
 
@@ -22,7 +24,11 @@ namespace ZARN {
   The OpenGL 3D viewer: shows one scene object of the host's and turns it with a virtual trackball.
 
   A left drag turns the object, Shift and left zooms, a middle drag moves it in the view plane, Shift and
-  middle in depth; a right press opens the subclass's menu.
+  middle in depth; a right press opens the subclass's menu. The wheel zooms too, by wheel_zoom_factor a
+  notch, and keys work while the widget has the focus (it takes it by click and by Tab): R resets the view
+  as slotControlMenu(RESET_VIEW) does, the arrow keys turn the object by key_rotation_degrees about the
+  screen's vertical (Left, Right) and horizontal (Up, Down) axes, + and - zoom by wheel_zoom_factor. Every
+  other key is left to the parent widget.
 
   The scene on screen is the object's own coordinates scaled by \c s, turned by \c rotation and moved by
   (\c dx, \c dy, \c dz). The projection is orthographic and always shows 4 world units across the smaller
@@ -55,6 +61,22 @@ public:
     using Kernel = Simple_cartesian<double>;
     /// The type of the accumulated rotation.
     using Aff_transformation = Aff_transformation_3<Kernel>;
+
+    /// The motion codes of \c interaction and \c motion_mode, which slotControlMenu() also takes.
+    enum Motion : int {
+        ROTATE = 0,            ///< the virtual trackball
+        ZOOM = 1,              ///< the scale \c s
+        TRANSLATE = 2,         ///< (\c dx, \c dy), in the view plane
+        TRANSLATE_IN_DEPTH = 3 ///< \c dz
+    };
+    /// The slotControlMenu() code that resets the view.
+    static constexpr int RESET_VIEW = 4;
+    /// How much one notch of the wheel (120 units, away from the user) or the + key magnifies the scale
+    /// \c s, the one a Shift + left drag changes; towards the user and - shrink by it. Finer wheel
+    /// deltas zoom in proportion.
+    static constexpr double wheel_zoom_factor = 1.25;
+    /// How far an arrow key turns the object, in degrees.
+    static constexpr double key_rotation_degrees = 10;
 
     /// A top-level widget. \a width and \a height are kept until the first resizeGL() replaces them; the
     /// widget is not resized. \a scale is the initial scale and the one a view reset restores.
@@ -97,6 +119,11 @@ protected:
     /// Applies the present drag's motion for the pointer's step and repaints at once. Moves arrive only
     /// while a button is held (no mouse tracking).
     void mouseMoveEvent(QMouseEvent* event) override;
+    /// Multiplies \c s by wheel_zoom_factor to the power of the vertical delta in notches and repaints;
+    /// horizontal deltas are ignored.
+    void wheelEvent(QWheelEvent* event) override;
+    /// R, the arrow keys, + and -, without Control or Alt, as the class comment says; passes other keys on.
+    void keyPressEvent(QKeyEvent* event) override;
 
     /// The trackball rotation carrying the old pointer position onto the new one, both in units where the
     /// virtual sphere has radius 1, origin at the centre, y upward. Equal positions give the identity.
@@ -110,9 +137,9 @@ protected:
     bool fullscreen;                         ///< true while maximised by slotFullscreen()
     int mouse_x = 0;                         ///< last pointer position seen, widget pixels
     int mouse_y = 0;                         ///< last pointer position seen, widget pixels
-    /// Motion of the present drag: 0 rotation, 1 zoom, 2 translation in the view plane, 3 in depth; any
-    /// other value moves nothing.
-    int interaction = 0;
+    /// Motion of the present drag, a Motion code: 0 rotation, 1 zoom, 2 translation in the view plane,
+    /// 3 in depth; any other value moves nothing.
+    int interaction = ROTATE;
     int motion_mode;                         ///< the motion of a plain left drag, same codes
     int submenu1 = 0;                        ///< menu item identifier for the subclass; not read here
     int submenu2 = 0;                        ///< menu item identifier for the subclass; not read here

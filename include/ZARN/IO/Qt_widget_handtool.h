@@ -10,6 +10,7 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_tool_support.h>
+#include <ZARN/IO/internal/Shifted_picture.h>
 #include <ZARN/IO/internal/Xor_line_scratch.h>
 #include <ZARN/IO/Qt_widget_xpm_icons.h>
 
@@ -46,6 +47,13 @@ namespace ZARN {
   stops that timer; a drag in progress stays pending, and its overlay stays in the pixmap until the next
   full redraw.
 
+  Live panning, off by default (set_live_panning(), or Qt_widget_standard_toolbar::set_live_panning()):
+  instead of the line and label, each move shows the picture already drawn shifted by the drag on the
+  screen, the strips it uncovers in the background colour, without redrawing the scene or touching the
+  pixmap; a move costs one blit. The release moves the window as above, which redraws once. The history
+  gets one entry per drag either way. Deactivating during a live drag shows the picture unshifted again
+  and keeps the drag pending.
+
   The tool must be attached to its widget before it is activated (attaching activates it); a debug build
   stops on one that is not.
 */
@@ -75,6 +83,11 @@ public:
     /// yet. Only observes.
     bool is_dragging() const { return on_first; }
 
+    /// Whether drags pan live: the picture follows the pointer instead of the line and label.
+    bool live_panning() const { return live; }
+    /// Switches live panning on or off, from the next drag on.
+    void set_live_panning(bool on) { live = on; }
+
 protected:
     /// Saves the widget's cursor, shows the open hand and starts the 100 ms cursor timer.
     void activating() override;
@@ -101,6 +114,10 @@ private:
     bool wasrepainted = true;
     /// True while a drag is pending.
     bool on_first = false;
+    /// The setting, and whether the pending drag was started live.
+    bool live = false;
+    bool drag_is_live = false;
+    internal::Shifted_picture shifted;
 
     // Made once: the timer sets a cursor ten times a second.
     QCursor open_hand;
@@ -135,6 +152,7 @@ inline void Qt_widget_handtool::mousePressEvent(QMouseEvent* e)
         return;
     const QPoint p = e->position().toPoint();
     on_first = true;
+    drag_is_live = live;
     first_x = p.x();
     first_y = p.y();
 }
@@ -146,9 +164,9 @@ inline void Qt_widget_handtool::mouseReleaseEvent(QMouseEvent* e)
     widget->setCursor(open_hand);
     if (!on_first)
         return;
-    const QPoint p = e->position().toPoint();
-    widget->move_center(widget->x_real(first_x) - widget->x_real(p.x()),
-                        widget->y_real(first_y) - widget->y_real(p.y()));
+    if (drag_is_live)
+        shifted.end(*widget);
+    internal::pan_by_drag(*widget, QPoint(first_x, first_y), e->position().toPoint());
     on_first = false;
 }
 
@@ -157,6 +175,10 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
     if (!on_first)
         return;
     const QPoint p = e->position().toPoint();
+    if (drag_is_live) {
+        shifted.show(*widget, p - QPoint(first_x, first_y));
+        return;
+    }
     QString label = drag_label(p.x() - first_x, p.y() - first_y);
     internal::xor_redraw(
         *widget, !wasrepainted,
@@ -186,6 +208,8 @@ inline void Qt_widget_handtool::deactivating()
 {
     internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     internal::stop_tool_timer(*this, timer_id);
+    if (on_first && drag_is_live)
+        shifted.put_back(*widget);
 }
 
 inline QString Qt_widget_handtool::drag_label(int dx, int dy) const

@@ -16,6 +16,7 @@ namespace ZARN {
 
 class Qt_widget;
 namespace internal {
+class History_pause;
 class Test_access;
 } // namespace internal
 
@@ -82,12 +83,14 @@ public slots:
     void backward();
     /// Puts the next window back, if there is one.
     void forward();
-    /// Records the widget's present window after the current entry.
+    /// Records the widget's present window after the current entry; does nothing while an
+    /// internal::History_pause of the widget lives.
     void save();
     /// Forgets every window and gives back the memory they held; the widget keeps its present one.
     void clear();
 
 private:
+    friend class internal::History_pause;
     // The test suite's one door to what is private here; it exists in developer builds only.
     friend class internal::Test_access;
 
@@ -99,6 +102,8 @@ private:
     /// The current entry; history_list.size() (the end) exactly when the list is empty.
     std::size_t it = 0;
     Qt_widget* widget;
+    /// The internal::History_pause objects that hold this history now.
+    unsigned int pauses = 0;
 };
 
 } // namespace ZARN

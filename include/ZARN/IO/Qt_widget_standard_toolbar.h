@@ -15,6 +15,7 @@ class QToolButton;
 namespace ZARN {
 
 class Qt_widget;
+class Qt_widget_handtool;
 class Qt_widget_history;
 
 /*!
@@ -47,6 +48,15 @@ public:
     /// The toolbar itself, as a QToolBar.
     QToolBar* toolbar() { return this; }
 
+    /// The magnification of "Zoom in" (and shrinking of "Zoom out"), about the window's centre.
+    static constexpr double zoom_step = 2.0;
+
+    /// Whether the pan tool pans live: the picture follows the drag instead of a line and a label.
+    bool live_panning() const;
+    /// Switches live panning of the pan tool on or off (off by default), from its next drag on; the
+    /// history still gets one entry per drag.
+    void set_live_panning(bool on);
+
 public slots:
     /// Steps the history back, as the "History Back" button does.
     void back();
@@ -68,6 +78,8 @@ private:
     Qt_widget_history* history = nullptr;
     QButtonGroup* button_group = nullptr;
     QToolButton* nolayerBt = nullptr;
+    /// The pan tool, for its live setting; null once the widget is gone.
+    Qt_widget_handtool* handtool = nullptr;
 };
 
 } // namespace ZARN

@@ -7,13 +7,14 @@
 #include <ZARN/IO/zarn_qt3_export.h>
 
 #include <ZARN/IO/Qt_widget.h>
-#include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/internal/History_pause.h>
 #include <ZARN/IO/internal/Standard_layers.h>
+#include <ZARN/IO/internal/Zoom_about_point.h>
 
 #include <QEvent>
-#include <QList>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -124,33 +125,13 @@ inline void Qt_widget_wheel_zoom::wheelEvent(QWheelEvent* e)
     follow(w);
 
     const double ratio = std::pow(zoom_factor, delta / 120.0);
-    const double xs = w->x_scal() * ratio;
-    const double ys = w->y_scal() * ratio;
-    if (!(std::isfinite(xs) && std::isfinite(ys) && xs > 0 && ys > 0))
-        return;
-    // The world point at the cursor, from the continuous position: x_real() would round it to whole
-    // world units below one pixel per unit.
-    const QPointF p = e->position();
-    const double wx = w->x_min() + p.x() / w->x_scal();
-    const double wy = w->y_max() - p.y() / w->y_scal();
-    // The centre that keeps it there at the new scales.
-    const double cx = wx + (w->width() * 0.5 - p.x()) / xs;
-    const double cy = wy + (p.y() - w->height() * 0.5) / ys;
-    const double hx = w->width() * 0.5 / xs;
-    const double hy = w->height() * 0.5 / ys;
-    if (!(cx - hx < cx + hx && cy - hy < cy + hy) || !std::isfinite(cx) || !std::isfinite(cy))
-        return;
-
-    // The histories record nothing of the single notches; the connection is made again as it was.
-    QList<Qt_widget_history*> silenced;
-    for (Qt_widget_history* h : w->findChildren<Qt_widget_history*>(Qt::FindDirectChildrenOnly))
-        if (QObject::disconnect(w, SIGNAL(rangesChanged()), h, SLOT(save())))
-            silenced.append(h);
-    zooming = true;
-    w->zoom(ratio, cx, cy);
-    zooming = false;
-    for (Qt_widget_history* h : silenced)
-        connect(w, SIGNAL(rangesChanged()), h, SLOT(save()));
+    {
+        // The histories record nothing of the single notches.
+        const internal::History_pause pause(*w);
+        const QScopedValueRollback<bool> own(zooming, true);
+        if (!internal::zoom_about_point(*w, ratio, e->position()))
+            return;
+    }
 
     pending = true;
     gesture_end.start();

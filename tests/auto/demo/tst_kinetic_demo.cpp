@@ -7,6 +7,7 @@
 
 #include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
@@ -29,7 +30,9 @@ private slots:
     void playToStopsExactlyAtTheNextBounce();
     void playThroughStopsPastTheBounceAndBeforeTheNext();
     void reverseRunsBackAndStopGoesBackToTimeZero();
-    void fasterAndSlowerChangeTheStepWithinTheirLimits();
+    void fasterAndSlowerChangeTheSpeedWithinTheirLimits();
+    void shownTimeIsWallTimeTimesTheSpeed_data();
+    void shownTimeIsWallTimeTimesTheSpeed();
     void pictureShowsEveryBody();
 
 private:
@@ -132,16 +135,45 @@ void tst_Kinetic_demo::reverseRunsBackAndStopGoesBackToTimeZero()
     QCOMPARE(window->time(), 0.0);
 }
 
-void tst_Kinetic_demo::fasterAndSlowerChangeTheStepWithinTheirLimits()
+void tst_Kinetic_demo::fasterAndSlowerChangeTheSpeedWithinTheirLimits()
 {
-    QCOMPARE(window->step(), 16 * Kinetic_window::frame_seconds);
+    QCOMPARE(window->speed(), 16.0);
     click("Faster");
-    QCOMPARE(window->step(), 16 * Kinetic_window::frame_seconds);
+    QCOMPARE(window->speed(), 16.0);
     for (int i = 0; i < 10; ++i)
         click("Slower");
-    QCOMPARE(window->step(), Kinetic_window::frame_seconds / 8);
+    QCOMPARE(window->speed(), 1.0 / 8);
     click("Faster");
-    QCOMPARE(window->step(), Kinetic_window::frame_seconds / 4);
+    QCOMPARE(window->speed(), 1.0 / 4);
+}
+
+void tst_Kinetic_demo::shownTimeIsWallTimeTimesTheSpeed_data()
+{
+    QTest::addColumn<int>("slower");
+    QTest::addColumn<double>("speed");
+    QTest::newRow("real time") << 4 << 1.0;
+    QTest::newRow("four times") << 2 << 4.0;
+    QTest::newRow("half") << 5 << 0.5;
+}
+
+void tst_Kinetic_demo::shownTimeIsWallTimeTimesTheSpeed()
+{
+    QFETCH(int, slower);
+    QFETCH(double, speed);
+    for (int i = 0; i < slower; ++i)
+        click("Slower");
+    QCOMPARE(window->speed(), speed);
+
+    // Counted in ticks, a run fell behind by every millisecond a tick came late or a picture took; the
+    // clock does not. The tolerance covers the clicks' own delivery, not the ticks.
+    QElapsedTimer wall;
+    click("Play");
+    wall.start();
+    QTest::qWait(1500);
+    click("Pause");
+    const double real = wall.nsecsElapsed() * 1e-9;
+    QVERIFY2(std::abs(window->time() - speed * real) < 0.03 * speed + 0.01,
+             qPrintable(QStringLiteral("t = %1 after %2 s at speed %3").arg(window->time()).arg(real).arg(speed)));
 }
 
 void tst_Kinetic_demo::pictureShowsEveryBody()

@@ -3,6 +3,7 @@
 // widget's relays.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_history.h>
+#include <ZARN/IO/internal/History_pause.h>
 
 #include "zarn_test.h"
 
@@ -66,6 +67,8 @@ private slots:
     void relaysReturnTrueWithoutHistory();
     void resizeRecordsNothing();
     void historyDiesWithItsWidget();
+    void pauseSilencesSaveWhileItLives();
+    void pauseSurvivesItsHistory();
 };
 
 void tst_History::constructionRecordsNothing()
@@ -240,3 +243,39 @@ void tst_History::historyDiesWithItsWidget()
 
 QTEST_MAIN(tst_History)
 #include "tst_history.moc"
+
+void tst_History::pauseSilencesSaveWhileItLives()
+{
+    Fixture f;
+    f.visit(1);
+    f.take();
+    {
+        const ZARN::internal::History_pause outer(f.w);
+        {
+            const ZARN::internal::History_pause inner(f.w);
+            f.visit(2);
+        }
+        f.visit(3); // the outer pause still holds
+        f.w.add_to_history();
+        f.history->save();
+        QCOMPARE(f.take(), QStringList());
+    }
+    QCOMPARE(windowOf(f.w), Fixture::window(3));
+    // Recording again, through the same connection: one entry for the window shown, after the first.
+    f.visit(4);
+    QCOMPARE(f.take(), QStringList({"B1", "F0"}));
+    f.w.back();
+    QCOMPARE(windowOf(f.w), Fixture::window(1));
+    QCOMPARE(f.take(), QStringList({"F1", "B0"}));
+}
+
+void tst_History::pauseSurvivesItsHistory()
+{
+    Fixture f;
+    const ZARN::internal::History_pause pause(f.w);
+    delete f.history; // the pause must not touch it when it ends
+    auto* second = new Qt_widget_history(&f.w, "second"); // made during the pause: not paused
+    QSignalSpy saved(second, SIGNAL(forwardAvaillable(bool)));
+    f.visit(1);
+    QCOMPARE(saved.count(), 1);
+}

@@ -348,6 +348,11 @@ private slots:
     void pictureShowsTheObjectLitAndTurned();
     void dragsMoveThePicture_data();
     void dragsMoveThePicture();
+
+    void wheelZoomsTheScale_data();
+    void wheelZoomsTheScale();
+    void keysTurnZoomAndReset_data();
+    void keysTurnZoomAndReset();
 };
 
 void tst_Qt_widget_OpenGL::constructionKeepsTheArgumentsUntilShown()
@@ -1065,3 +1070,120 @@ void tst_Qt_widget_OpenGL::dragsMoveThePicture()
 QTEST_MAIN(tst_Qt_widget_OpenGL)
 
 #include "tst_qt_widget_opengl.moc"
+
+void tst_Qt_widget_OpenGL::wheelZoomsTheScale_data()
+{
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("repaints");
+
+    const double f = Qt_widget_OpenGL::wheel_zoom_factor;
+    QTest::newRow("one notch away magnifies") << QPoint(0, 120) << f << 1;
+    QTest::newRow("one notch back shrinks") << QPoint(0, -120) << 1 / f << 1;
+    QTest::newRow("two notches in one event") << QPoint(0, 240) << f * f << 1;
+    QTest::newRow("half a notch of a fine wheel") << QPoint(0, 60) << std::sqrt(f) << 1;
+    QTest::newRow("horizontal only: nothing") << QPoint(120, 0) << 1.0 << 0;
+}
+
+void tst_Qt_widget_OpenGL::wheelZoomsTheScale()
+{
+    QFETCH(QPoint, angle);
+    QFETCH(double, ratio);
+    QFETCH(int, repaints);
+
+    Fixture f;
+    QVERIFY(f.shown());
+    QCOMPARE(f.viewer.focusPolicy(), Qt::StrongFocus);
+    const int draws = f.cube.draws;
+    QWheelEvent e(QPointF(f.centre()), QPointF(f.viewer.mapToGlobal(f.centre())), QPoint(), angle, Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&f.viewer, &e);
+    QVERIFY2(within(double(f.viewer.s), 2.0 * ratio, 1e-12), qPrintable(QString::number(double(f.viewer.s))));
+    QCOMPARE(f.cube.draws, draws + repaints);
+
+    // The wheel and Shift + left drag change the one scale: the drag goes on from where the wheel left it.
+    const long double wheeled = f.viewer.s;
+    f.drag(Qt::LeftButton, Qt::ShiftModifier, f.centre(), f.centre() + QPoint(10, 0));
+    QVERIFY(within(double(f.viewer.s / wheeled), double(std::exp(10 * f.viewer.factor_s)), 1e-12));
+}
+
+// A key pressed on a shown 800x600 viewer after a left drag that turned it: what the key does to the view.
+void tst_Qt_widget_OpenGL::keysTurnZoomAndReset_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QList<double>>("axis"); // of the turn applied after the drag's; empty: none
+    QTest::addColumn<double>("ratio");        // of the scale
+    QTest::addColumn<bool>("resets");
+    QTest::addColumn<bool>("accepted");
+
+    const double f = Qt_widget_OpenGL::wheel_zoom_factor;
+    using M = Qt::KeyboardModifiers;
+    const QList<double> none;
+    QTest::newRow("Right: the front turns right") << int(Qt::Key_Right) << M() << QList<double>({0, 1, 0}) << 1.0 << false << true;
+    QTest::newRow("Left") << int(Qt::Key_Left) << M() << QList<double>({0, -1, 0}) << 1.0 << false << true;
+    QTest::newRow("Up: the front turns up, as an upward drag does")
+        << int(Qt::Key_Up) << M() << QList<double>({-1, 0, 0}) << 1.0 << false << true;
+    QTest::newRow("Down") << int(Qt::Key_Down) << M() << QList<double>({1, 0, 0}) << 1.0 << false << true;
+    QTest::newRow("keypad Right") << int(Qt::Key_Right) << M(Qt::KeypadModifier) << QList<double>({0, 1, 0}) << 1.0
+                                  << false << true;
+    QTest::newRow("+") << int(Qt::Key_Plus) << M(Qt::ShiftModifier) << none << f << false << true;
+    QTest::newRow("= (+ without Shift)") << int(Qt::Key_Equal) << M() << none << f << false << true;
+    QTest::newRow("-") << int(Qt::Key_Minus) << M() << none << 1 / f << false << true;
+    QTest::newRow("R resets") << int(Qt::Key_R) << M() << none << 1.0 << true << true;
+    QTest::newRow("Shift+R resets") << int(Qt::Key_R) << M(Qt::ShiftModifier) << none << 1.0 << true << true;
+    QTest::newRow("Ctrl+R: passed on") << int(Qt::Key_R) << M(Qt::ControlModifier) << none << 1.0 << false << false;
+    QTest::newRow("Alt+Left: passed on") << int(Qt::Key_Left) << M(Qt::AltModifier) << none << 1.0 << false << false;
+    QTest::newRow("X: passed on") << int(Qt::Key_X) << M() << none << 1.0 << false << false;
+}
+
+void tst_Qt_widget_OpenGL::keysTurnZoomAndReset()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QList<double>, axis);
+    QFETCH(double, ratio);
+    QFETCH(bool, resets);
+    QFETCH(bool, accepted);
+
+    Fixture f;
+    QVERIFY(f.shown());
+    f.drag(Qt::LeftButton, {}, f.centre(), f.centre() + QPoint(40, 25));
+    f.viewer.slotControlMenu(Qt_widget_OpenGL::TRANSLATE);
+    f.takeLog();
+    const QList<double> before = linearPart(f.viewer.rotation);
+    const long double s = f.viewer.s;
+    const int draws = f.cube.draws;
+
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&f.viewer, &press);
+    QCOMPARE(press.isAccepted(), accepted);
+    QCOMPARE(f.cube.draws, draws + (accepted ? 1 : 0));
+
+    const QList<double> after = linearPart(f.viewer.rotation);
+    if (resets) {
+        QVERIFY(isIdentity(f.viewer.rotation));
+        QCOMPARE(double(f.viewer.s), double(f.viewer.init_s));
+        QCOMPARE(f.viewer.motion_mode, int(Qt_widget_OpenGL::ROTATE));
+        QCOMPARE(f.takeLog(), QStringList({QStringLiteral("init"), QStringLiteral("draw")}));
+        return;
+    }
+    QCOMPARE(f.viewer.motion_mode, int(Qt_widget_OpenGL::TRANSLATE));
+    QVERIFY2(within(double(f.viewer.s), double(s) * ratio, 1e-12), qPrintable(QString::number(double(f.viewer.s))));
+    if (axis.isEmpty()) {
+        QCOMPARE(after, before);
+        return;
+    }
+    // The step is applied after the stored rotation: after = step * before.
+    const Turn turn = turnOf(times(after, transposed(before)));
+    QVERIFY2(within(turn.degrees, Qt_widget_OpenGL::key_rotation_degrees, 1e-9), qPrintable(describe(after)));
+    QVERIFY2(within(turn.x, axis[0], 1e-9) && within(turn.y, axis[1], 1e-9) && within(turn.z, axis[2], 1e-9),
+             qPrintable(describe(after)));
+
+    // A real key press on the focused viewer does the same again.
+    f.viewer.activateWindow();
+    QTRY_VERIFY(f.viewer.hasFocus());
+    QTest::keyClick(&f.viewer, Qt::Key(key), modifiers);
+    const Turn twice = turnOf(times(linearPart(f.viewer.rotation), transposed(before)));
+    QVERIFY(within(twice.degrees, 2 * Qt_widget_OpenGL::key_rotation_degrees, 1e-9));
+}

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: LGPL-3.0-or-later
+// A ready layer that pans, zooms and steps the view history of a Qt_widget from the keyboard. A host attaches
+// it with Qt_widget::attach() beside its own layers.
+#ifndef ZARN_IO_QT_WIDGET_KEYBOARD_NAVIGATION_H
+#define ZARN_IO_QT_WIDGET_KEYBOARD_NAVIGATION_H
+
+#include <ZARN/IO/zarn_qt3_export.h>
+
+#include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/Qt_widget_standard_toolbar.h>
+#include <ZARN/IO/internal/Relay_connections.h>
+
+#include <QKeyEvent>
+#include <QKeySequence>
+
+namespace ZARN {
+
+/*!
+  A ready layer: keys pan and zoom the widget and step its view history, whatever navigation tool is on.
+
+  | Keys | Effect |
+  |---|---|
+  | arrow keys | pan by a tenth of the window's width or height: Right shows more of the right |
+  | Shift and an arrow key | pan by the whole width or height |
+  | \c + (also on the keypad, and Ctrl + \c + or Ctrl + \c =) | zoom in about the centre by the toolbar's factor, Qt_widget_standard_toolbar::zoom_step |
+  | \c - (also on the keypad, and Ctrl + \c -) | zoom out about the centre by the same factor |
+  | QKeySequence::Back, QKeySequence::Forward (Alt+Left, Alt+Right on X11) | Qt_widget::back(), Qt_widget::forth() |
+
+  Every other key is left alone, for the host's layers and shortcuts; so are arrows with Control or Alt
+  (other than Back and Forward). A host's shortcut on one of these keys wins over the layer, since Qt
+  serves shortcuts first.
+
+  The history records as the toolbar's buttons do: every pan and zoom is one window change through
+  Qt_widget::move_center() or Qt_widget::zoom(), so one entry per key press, auto-repeated ones included;
+  Back and Forward step without recording.
+
+  Attaching it gives the widget the keyboard focus and a focus policy that takes it by click and by Tab
+  as well; deactivating gives the former policy back. It overrides no layer handler, but takes the key
+  presses from the widget's s_keyPressEvent() while it is active, so it also works while a tool eats
+  events. Zooming does nothing while the widget is hidden (its scales are not computed yet).
+*/
+class ZARN_QT3_EXPORT Qt_widget_keyboard_navigation : public Qt_widget_layer
+{
+    Q_OBJECT
+
+public:
+    /// An inactive layer; it does nothing until attached.
+    explicit Qt_widget_keyboard_navigation(QObject* parent = nullptr, const char* name = nullptr)
+        : Qt_widget_layer(parent, name)
+    {
+    }
+
+    /// The share of the window that an arrow key pans by; Shift pans by the whole window.
+    static constexpr double pan_step = 0.1;
+
+protected:
+    /// Takes the keyboard focus and follows the widget's key presses.
+    void activating() override;
+    /// Stops following them and gives the former focus policy back.
+    void deactivating() override;
+
+private:
+    void key_pressed(QKeyEvent* e);
+    /// Acts on \a e if it is one of the layer's keys; false leaves it alone.
+    bool act(const QKeyEvent& e);
+
+    Qt::FocusPolicy oldpolicy = Qt::NoFocus;
+    internal::Relay_connections relays;
+};
+
+inline void Qt_widget_keyboard_navigation::activating()
+{
+    oldpolicy = widget->focusPolicy();
+    widget->setFocusPolicy(Qt::StrongFocus);
+    widget->setFocus(Qt::OtherFocusReason);
+    relays << connect(widget, &Qt_widget::s_keyPressEvent, this, &Qt_widget_keyboard_navigation::key_pressed);
+}
+
+inline void Qt_widget_keyboard_navigation::deactivating()
+{
+    relays.drop();
+    widget->setFocusPolicy(oldpolicy);
+}
+
+inline void Qt_widget_keyboard_navigation::key_pressed(QKeyEvent* e)
+{
+    if (act(*e))
+        e->accept();
+}
+
+inline bool Qt_widget_keyboard_navigation::act(const QKeyEvent& e)
+{
+    Qt_widget& w = *widget;
+    if (e.matches(QKeySequence::Back))
+        return w.back();
+    if (e.matches(QKeySequence::Forward))
+        return w.forth();
+
+    // The keypad's keys count as the main ones; Shift is part of typing "+" on many layouts.
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool shift = e.modifiers() & Qt::ShiftModifier;
+    const int key = e.key();
+    if (key == Qt::Key_Plus && (mods == Qt::NoModifier || mods == Qt::ControlModifier))
+        w.zoom(Qt_widget_standard_toolbar::zoom_step);
+    else if (key == Qt::Key_Equal && mods == Qt::ControlModifier)
+        w.zoom(Qt_widget_standard_toolbar::zoom_step);
+    else if (key == Qt::Key_Minus && (mods == Qt::NoModifier || mods == Qt::ControlModifier))
+        w.zoom(1 / Qt_widget_standard_toolbar::zoom_step);
+    else if (mods != Qt::NoModifier)
+        return false;
+    else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+        const double share = shift ? 1 : pan_step;
+        const double across = (w.x_max() - w.x_min()) * share;
+        const double up = (w.y_max() - w.y_min()) * share;
+        w.move_center(key == Qt::Key_Left ? -across : key == Qt::Key_Right ? across : 0,
+                      key == Qt::Key_Down ? -up : key == Qt::Key_Up ? up : 0);
+    } else
+        return false;
+    return true;
+}
+
+} // namespace ZARN
+
+#endif
