@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-#include "File_kind.h"
+#include "File_kind_p.h"
 
 #include <sys/stat.h>
 

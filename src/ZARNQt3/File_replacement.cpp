@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/internal/File_replacement.h>
 
-#include "File_kind.h"
+#include "File_kind_p.h"
 
 #include <QFile>
 

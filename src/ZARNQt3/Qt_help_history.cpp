@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-#include "Qt_help_history.h"
+#include "Qt_help_history_p.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-#include "Qt_help_resource.h"
+#include "Qt_help_resource_p.h"
 
-#include "File_kind.h"
+#include "File_kind_p.h"
 
 #include <QDir>
 #include <QFile>

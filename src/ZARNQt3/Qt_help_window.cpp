@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/Qt_help_window.h>
 
-#include "Qt_help_browser.h"
-#include "Qt_help_history.h"
-#include "Qt_help_window_icons.h"
+#include "Qt_help_browser_p.h"
+#include "Qt_help_history_p.h"
+#include "Qt_help_window_icons_p.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>

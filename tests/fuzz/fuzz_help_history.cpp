@@ -2,7 +2,7 @@
 // Fuzz target: the help window's history-file reader on any bytes. It must not crash, trip a sanitizer or
 // hold more heap than a few times the file's size, and it must read the same list whether the bytes come
 // from memory or trickle in from a sequential device, as from a pipe.
-#include "Qt_help_history.h"
+#include "Qt_help_history_p.h"
 
 #include "allocation_bound.h"
 

@@ -8,7 +8,7 @@ directory (python3 tools/icons/make_icons.py); it rewrites, relative to the repo
   include/ZARN/IO/Qt_widget_xpm_icons.h   declarations of the general icons for host programs
   src/ZARNQt3/Qt_widget_xpm_icons.cpp     the general icons, exported
   src/ZARNQt3/Kinetic_<name>.xpm.h        one kinetic button image each
-  src/ZARNQt3/Qt_help_window_icons.h      the help window's three toolbar images
+  src/ZARNQt3/Qt_help_window_icons_p.h    the help window's three toolbar images
 
 With --check it writes nothing and exits 1, naming each file that differs from what the drawings give; the
 test suite runs it so, so that a hand edit of a generated file, or a drawing changed without running the
@@ -1136,9 +1136,9 @@ def main():
               % (short.replace("_", " ").capitalize(), img.name, guard, guard,
                  c_array(img, "static const char* const " + img.name)))
 
-    write("src/ZARNQt3/Qt_help_window_icons.h", spdx + GENERATED + "\n"
+    write("src/ZARNQt3/Qt_help_window_icons_p.h", spdx + GENERATED + "\n"
           "// The help window's toolbar images (back, forward, home); private to the help window's source.\n"
-          "#ifndef ZARN_QT_HELP_WINDOW_ICONS_H\n#define ZARN_QT_HELP_WINDOW_ICONS_H\n\n" +
+          "#ifndef ZARN_QT_HELP_WINDOW_ICONS_P_H\n#define ZARN_QT_HELP_WINDOW_ICONS_P_H\n\n" +
           "\n".join(c_array(i, "static const char* const " + i.name) for i in helps) +
           "\n#endif\n")
 

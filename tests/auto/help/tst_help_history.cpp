@@ -2,7 +2,7 @@
 // The help history reader on files that Qt's own stream wrote at the Qt 3 version, and on hostile ones:
 // a reader that trusts a declared count or length either crashes, reserves gigabytes, or loses the entries
 // it had already read soundly.
-#include "Qt_help_history.h"
+#include "Qt_help_history_p.h"
 
 #include "address_space_cap.h"
 

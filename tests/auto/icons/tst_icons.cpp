@@ -5,7 +5,7 @@
 #include <ZARN/IO/Qt_widget_xpm_icons.h>
 #include <ZARN/Kinetic/IO/internal/pixmaps.h>
 
-#include "Qt_help_window_icons.h"
+#include "Qt_help_window_icons_p.h"
 #include "zarn_test.h"
 
 #include <QBitmap>

@@ -2,8 +2,8 @@
 // The help window's browser: it reads pages, images and style sheets through read_help_file() only, shows
 // a short page of its own for one it cannot show, resolves links against the page they are on, and hands
 // links of other schemes to the desktop. Private to the library.
-#ifndef ZARN_QT_HELP_BROWSER_H
-#define ZARN_QT_HELP_BROWSER_H
+#ifndef ZARN_QT_HELP_BROWSER_P_H
+#define ZARN_QT_HELP_BROWSER_P_H
 
 #include <QTextBrowser>
 

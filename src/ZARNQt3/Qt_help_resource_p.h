@@ -2,8 +2,8 @@
 // What the help window reads for a page, an image or a style sheet: regular files only, of a bounded size,
 // resolved in the help directory. Private to the library; exported so that tests can call it on their own
 // names.
-#ifndef ZARN_QT_HELP_RESOURCE_H
-#define ZARN_QT_HELP_RESOURCE_H
+#ifndef ZARN_QT_HELP_RESOURCE_P_H
+#define ZARN_QT_HELP_RESOURCE_P_H
 
 #include <ZARN/IO/zarn_qt3_export.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Names the kind of a file that is not a regular one, for the messages of the library's readers and
 // writers, which take regular files only. Private to the library.
-#ifndef ZARN_FILE_KIND_H
-#define ZARN_FILE_KIND_H
+#ifndef ZARN_FILE_KIND_P_H
+#define ZARN_FILE_KIND_P_H
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The reader of the help window's history file: one string list in the stream format of Qt 3's QDataStream.
 // Private to the library; exported so that tests and a fuzz target can call it on their own bytes.
-#ifndef ZARN_QT_HELP_HISTORY_H
-#define ZARN_QT_HELP_HISTORY_H
+#ifndef ZARN_QT_HELP_HISTORY_P_H
+#define ZARN_QT_HELP_HISTORY_P_H
 
 #include <ZARN/IO/zarn_qt3_export.h>
 
