@@ -67,8 +67,9 @@ QString Demo_views::help_directory()
     return QString();
 }
 
-QWidget* Demo_views::open(View view, const QByteArray& points_file, QString* error)
+Demo_views::Opened Demo_views::open(View view, const QByteArray& points_file)
 {
+    Opened opened;
     QWidget* window = nullptr;
     switch (view) {
     case Sketchpad: {
@@ -77,9 +78,9 @@ QWidget* Demo_views::open(View view, const QByteArray& points_file, QString* err
         // largest doubles the fit must know the shape the widget will give the window.
         sketchpad->show();
         // On the terminal it was typed in, and with no modal box to hold up a --screenshot.
-        const QString refused = points_file.isEmpty() ? QString() : sketchpad->load_local_file(points_file);
-        if (!refused.isEmpty())
-            std::fprintf(stderr, "zarn-demo: %s; showing the sample points\n", qPrintable(refused));
+        if (!points_file.isEmpty())
+            if (const Outcome loaded = sketchpad->load_local_file(points_file); !loaded)
+                std::fprintf(stderr, "zarn-demo: %s; showing the sample points\n", qPrintable(loaded.error));
         window = sketchpad;
         break;
     }
@@ -92,9 +93,10 @@ QWidget* Demo_views::open(View view, const QByteArray& points_file, QString* err
     case Help: {
         const QString dir = help_directory();
         if (dir.isEmpty()) {
-            *error = QStringLiteral("No help pages: neither %1 nor %2 holds %3.")
-                         .arg(QDir::cleanPath(installed_help()), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR), home_page);
-            return nullptr;
+            opened.error = QStringLiteral("No help pages: neither %1 nor %2 holds %3.")
+                               .arg(QDir::cleanPath(installed_help()), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR),
+                                    home_page);
+            return opened;
         }
         auto* help = new ZARN::Qt_help_window(home_page, dir, nullptr, "help");
         help->setWindowTitle(QStringLiteral("zarn-demo: help"));
@@ -107,14 +109,15 @@ QWidget* Demo_views::open(View view, const QByteArray& points_file, QString* err
     windows_.removeAll(nullptr);
     windows_.append(window);
     window->show();
-    return window;
+    opened.ok = true;
+    opened.window = window;
+    return opened;
 }
 
 void Demo_views::open_from(View view, QWidget* parent)
 {
-    QString error;
-    if (!open(view, QByteArray(), &error))
-        QMessageBox::warning(parent, QStringLiteral("zarn-demo"), error);
+    if (const Opened opened = open(view, QByteArray()); !opened)
+        QMessageBox::warning(parent, QStringLiteral("zarn-demo"), opened.error);
 }
 
 QMenu* Demo_views::make_menu(QWidget* parent)

@@ -4,6 +4,8 @@
 #ifndef ZARN_DEMO_DEMO_VIEWS_H
 #define ZARN_DEMO_DEMO_VIEWS_H
 
+#include "Outcome.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -37,11 +39,17 @@ public:
     /// empty when neither holds the home page, index.html.
     static QString help_directory();
 
+    /// What open() gives: the window, or null and the reason when the view cannot be built.
+    struct Opened : Outcome
+    {
+        QWidget* window = nullptr; ///< the view's window, shown; null on failure
+    };
+
     /// Builds and shows \a view; \a points_file, for the sketchpad only, replaces its sample points (a
-    /// refused file is reported on the standard error and the samples stay). Returns the window, or null when the view cannot be
-    /// built, with the reason in \a error. The file's name is the system's bytes, as on the command line,
-    /// so that a name that is not valid UTF-8 opens too.
-    QWidget* open(View view, const QByteArray& points_file, QString* error);
+    /// refused file is reported on the standard error and the samples stay, and the view still opens).
+    /// The file's name is the system's bytes, as on the command line, so that a name that is not valid
+    /// UTF-8 opens too.
+    Opened open(View view, const QByteArray& points_file);
 
     /// A "&View" menu of \a parent with one item a view.
     QMenu* make_menu(QWidget* parent);

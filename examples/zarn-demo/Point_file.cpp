@@ -122,20 +122,24 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
     }
     if (r.points.empty())
         return refuse(0, QStringLiteral("holds no point (expected lines of \"x y\")"));
+    r.ok = true;
     return r;
 }
 
-QString Point_file::write(const QString& path, const std::vector<QPointF>& points)
+Outcome Point_file::write(const QString& path, const std::vector<QPointF>& points)
 {
+    const auto refuse = [&path](const QString& why) {
+        return Outcome{false, QStringLiteral("%1: cannot be written (%2)").arg(path, why)};
+    };
     ZARN::internal::File_replacement file(path);
     if (const QString why = file.open(); !why.isEmpty())
-        return QStringLiteral("%1: cannot be written (%2)").arg(path, why);
+        return refuse(why);
     QByteArray text("# zarn-demo points: x y, one point a line\n");
     for (const QPointF& p : points)
         text += QByteArray::number(p.x(), 'g', 17) + ' ' + QByteArray::number(p.y(), 'g', 17) + '\n';
     if (const QString why = file.commit(text); !why.isEmpty())
-        return QStringLiteral("%1: cannot be written (%2)").arg(path, why);
-    return QString();
+        return refuse(why);
+    return Outcome{true, QString()};
 }
 
 } // namespace zarn_demo

@@ -5,6 +5,8 @@
 #ifndef ZARN_DEMO_POINT_FILE_H
 #define ZARN_DEMO_POINT_FILE_H
 
+#include "Outcome.h"
+
 #include <QByteArray>
 #include <QPointF>
 #include <QString>
@@ -18,13 +20,12 @@ namespace zarn_demo {
 class Point_file
 {
 public:
-    /// What a read gives: every point of the file, or none and the reason.
-    struct Result
+    /// What a read gives: every point of the file, or none and the reason, whose message names the file,
+    /// and the line when one is at fault.
+    struct Result : Outcome
     {
         std::vector<QPointF> points; ///< world coordinates, in file order; empty when refused
-        QString error;               ///< names the file, and the line when one is at fault; empty on success
         int bad_line = 0;            ///< 1-based number of the first bad line; 0 when no single line is at fault
-        bool ok() const { return error.isEmpty(); }
     };
 
     /*!
@@ -49,10 +50,10 @@ public:
       Writes \a points to \a path with a comment line first, replacing the file only once all is written:
       a full disk or a file-size limit fails with the system's reason and leaves the old file byte for
       byte, and a target that exists and is not a regular file (a named pipe, a device, a socket) is
-      refused and left alone. Returns an empty string on success, otherwise the reason, naming the file.
+      refused and left alone. A failure's reason names the file.
       Coordinates are written with 17 significant digits, so reading the file back gives the same doubles.
     */
-    static QString write(const QString& path, const std::vector<QPointF>& points);
+    static Outcome write(const QString& path, const std::vector<QPointF>& points);
 
 private:
     static Result read_named(const QByteArray& local_name, const QString& shown);

@@ -106,16 +106,16 @@ int Sketch_scene::nearest(const QPointF& p) const
     return best;
 }
 
-QString Sketch_scene::load(const QString& path) { return take(Point_file::read(path)); }
+Outcome Sketch_scene::load(const QString& path) { return take(Point_file::read(path)); }
 
-QString Sketch_scene::take(Point_file::Result r)
+Outcome Sketch_scene::take(Point_file::Result r)
 {
-    if (r.ok())
+    if (r)
         set_points(std::move(r.points));
-    return r.error;
+    return Outcome{r.ok, std::move(r.error)};
 }
 
-QString Sketch_scene::save(const QString& path) const { return Point_file::write(path, points_); }
+Outcome Sketch_scene::save(const QString& path) const { return Point_file::write(path, points_); }
 
 void Sketch_scene::draw(ZARN::Qt_widget& w) const
 {

@@ -44,13 +44,13 @@ public:
     /// The index of the point nearest to \a p, or -1 when there is none.
     int nearest(const QPointF& p) const;
 
-    /// Replaces the points by the file's; a file the reader refuses leaves them as they are. Returns the
-    /// reader's message, empty on success.
-    QString load(const QString& path);
+    /// Replaces the points by the file's; a file the reader refuses leaves them as they are. The error is
+    /// the reader's message.
+    Outcome load(const QString& path);
     /// load() of what a Point_file reader gave.
-    QString take(Point_file::Result read);
-    /// Returns the writer's message, empty on success.
-    QString save(const QString& path) const;
+    Outcome take(Point_file::Result read);
+    /// Writes the points to \a path; the error is the writer's message.
+    Outcome save(const QString& path) const;
 
     /// Draws the hull, the box around the points and the points, in the widget's point style and size.
     void draw(ZARN::Qt_widget& w) const;

@@ -76,30 +76,30 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     resize(800, 640);
 }
 
-QString Sketchpad_window::load_file(const QString& path) { return take_file(Point_file::read(path), path); }
+Outcome Sketchpad_window::load_file(const QString& path) { return take_file(Point_file::read(path), path); }
 
-QString Sketchpad_window::load_local_file(const QByteArray& local_name)
+Outcome Sketchpad_window::load_local_file(const QByteArray& local_name)
 {
     return take_file(Point_file::read_local(local_name), QFile::decodeName(local_name));
 }
 
-QString Sketchpad_window::take_file(Point_file::Result read, const QString& path)
+Outcome Sketchpad_window::take_file(Point_file::Result read, const QString& path)
 {
-    const QString error = scene_->take(std::move(read));
-    if (error.isEmpty()) {
+    const Outcome taken = scene_->take(std::move(read));
+    if (taken) {
         last_file_ = path;
         fit_window();
     }
-    return error;
+    return taken;
 }
 
 bool Sketchpad_window::load(const QString& path)
 {
-    const QString error = load_file(path);
-    if (!error.isEmpty())
+    const Outcome loaded = load_file(path);
+    if (!loaded)
         QMessageBox::warning(this, QStringLiteral("Open points"),
-                             error + QStringLiteral("\n\nThe points shown are kept."));
-    return error.isEmpty();
+                             loaded.error + QStringLiteral("\n\nThe points shown are kept."));
+    return loaded.ok;
 }
 
 void Sketchpad_window::fit_window()
@@ -155,9 +155,9 @@ void Sketchpad_window::save_file()
         points_filter);
     if (path.isEmpty())
         return;
-    const QString error = scene_->save(path);
-    if (!error.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Save points"), error);
+    const Outcome saved = scene_->save(path);
+    if (!saved) {
+        QMessageBox::warning(this, QStringLiteral("Save points"), saved.error);
         return;
     }
     last_file_ = path;

@@ -43,12 +43,12 @@ public:
     Sketch_scene* scene() { return scene_; }
     ZARN::Qt_widget* widget() { return widget_; }
 
-    /// Loads \a path and fits the window to it; returns the reader's message, empty when the points were
-    /// replaced. A refused file leaves the points and the window as they were.
-    QString load_file(const QString& path);
+    /// Loads \a path and fits the window to it; ok when the points were replaced, else the reader's
+    /// message. A refused file leaves the points and the window as they were.
+    Outcome load_file(const QString& path);
     /// load_file() of a name given as the system's bytes (a command-line argument), which need not be
     /// valid UTF-8.
-    QString load_local_file(const QByteArray& local_name);
+    Outcome load_local_file(const QByteArray& local_name);
 
 public slots:
     /// load_file(), with a refusal shown in a message box. Returns whether the points were replaced.
@@ -65,7 +65,7 @@ private slots:
 
 private:
     void build_menus(Demo_views* views);
-    QString take_file(Point_file::Result read, const QString& path);
+    Outcome take_file(Point_file::Result read, const QString& path);
 
     Sketch_scene* scene_;
     ZARN::Qt_widget* widget_;

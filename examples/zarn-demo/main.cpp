@@ -99,14 +99,13 @@ int main(int argc, char** argv)
     }
 
     zarn_demo::Demo_views views;
-    QString error;
     const QByteArray points = args.size() > 1 ? local_argument(argc, argv, args[1]) : QByteArray();
-    QWidget* window = views.open(view, points, &error);
-    if (!window) {
-        std::fprintf(stderr, "zarn-demo: %s\n", qPrintable(error));
+    const zarn_demo::Demo_views::Opened opened = views.open(view, points);
+    if (!opened) {
+        std::fprintf(stderr, "zarn-demo: %s\n", qPrintable(opened.error));
         return 1;
     }
     if (parser.isSet(screenshot))
-        screenshot_when_settled(window, parser.value(screenshot));
+        screenshot_when_settled(opened.window, parser.value(screenshot));
     return app.exec();
 }

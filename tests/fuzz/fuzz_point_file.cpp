@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Fuzz target: the demo's point-file reader on any bytes. It must not crash, trip a sanitizer or hold more
-// heap than a fixed multiple of the file's size, and its result must be whole: every point finite and no
-// error, or no point, an error and a bad line within the file.
+// heap than a fixed multiple of the file's size, and its result must be whole: ok, every point finite and no
+// error, or not ok, no point, an error and a bad line within the file.
 #include "Point_file.h"
 
 #include "allocation_bound.h"
@@ -50,12 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const zarn_demo::Point_file::Result r = read(bytes);
 
-    if (r.ok()) {
+    if (r.ok) {
+        require(r.error.isEmpty(), "accepted a file but gives a reason");
         require(!r.points.empty(), "accepted a file with no point");
         require(r.bad_line == 0, "accepted a file but names a bad line");
         for (const QPointF& p : r.points)
             require(std::isfinite(p.x()) && std::isfinite(p.y()), "accepted a coordinate that is not finite");
     } else {
+        require(!r.error.isEmpty(), "refused a file without a reason");
         require(r.points.empty(), "refused a file but kept points");
         require(r.bad_line >= 0 && r.bad_line <= bytes.count('\n') + 1, "names a line the file does not have");
     }

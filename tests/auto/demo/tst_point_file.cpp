@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using zarn_demo::Outcome;
 using zarn_demo::Point_file;
 using zarn_demo::Sketch_scene;
 
@@ -106,11 +107,12 @@ void tst_Point_file::readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine()
 
     const Point_file::Result r = Point_file::read(path);
     if (points >= 0) {
-        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.error.isEmpty());
         QCOMPARE(int(r.points.size()), points);
         QCOMPARE(r.points.back(), last);
     } else {
-        QVERIFY(!r.ok());
+        QVERIFY(!r.ok);
         QVERIFY(r.points.empty());
         QCOMPARE(r.bad_line, badLine);
         QVERIFY2(r.error.startsWith(path), qPrintable(r.error));
@@ -122,8 +124,9 @@ void tst_Point_file::readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine()
     Sketch_scene scene;
     scene.set_points(Sketch_scene::sample_points());
     QSignalSpy changed(&scene, &Sketch_scene::changed);
-    const QString error = scene.load(path);
-    QCOMPARE(error, r.error);
+    const Outcome loaded = scene.load(path);
+    QCOMPARE(loaded.ok, r.ok);
+    QCOMPARE(loaded.error, r.error);
     if (points >= 0) {
         QCOMPARE(scene.points(), r.points);
         QCOMPARE(changed.count(), 1);
@@ -138,8 +141,9 @@ void tst_Point_file::missingFileIsRefusedByName()
     Sketch_scene scene;
     scene.set_points(Sketch_scene::sample_points());
     const QString path = dir.filePath(QStringLiteral("no such file.txt"));
-    const QString error = scene.load(path);
-    QVERIFY2(error.startsWith(path + QStringLiteral(": cannot be opened")), qPrintable(error));
+    const Outcome loaded = scene.load(path);
+    QVERIFY(!loaded.ok);
+    QVERIFY2(loaded.error.startsWith(path + QStringLiteral(": cannot be opened")), qPrintable(loaded.error));
     QCOMPARE(scene.points(), Sketch_scene::sample_points());
 }
 
@@ -212,10 +216,10 @@ void tst_Point_file::pipesAreReadToTheirEnd()
 
     QVERIFY2(!rescued, "the reader waited in open() for a writer");
     if (points < 0) {
-        QVERIFY(!r.ok());
+        QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(QStringLiteral("holds no point")), qPrintable(r.error));
     } else {
-        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(int(r.points.size()), points);
         QCOMPARE(r.points.back(), QPointF(5, 6));
     }
@@ -233,10 +237,11 @@ void tst_Point_file::nameThatIsNotUtf8Opens()
     const Point_file::Result r = Point_file::read_local(local);
     // Qt's own removal of the directory cannot name the file.
     ::unlink(local.constData());
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.points, std::vector<QPointF>{QPointF(7, 8)});
     // Refusals name the file as decoded.
     const Point_file::Result missing = Point_file::read_local(local + "-gone");
+    QVERIFY(!missing.ok);
     QVERIFY2(missing.error.startsWith(QFile::decodeName(local + "-gone") + QStringLiteral(": cannot be opened")),
              qPrintable(missing.error));
 }
@@ -245,10 +250,12 @@ void tst_Point_file::writtenFileReadsBackTheSameDoubles()
 {
     const std::vector<QPointF> points = {{0.1, 1.0 / 3}, {-1e-300, 1e300}, {std::nextafter(1.0, 2.0), -0.0}, {-7, 42}};
     const QString path = dir.filePath(QStringLiteral("written.txt"));
-    QCOMPARE(Point_file::write(path, points), QString());
+    const Outcome written = Point_file::write(path, points);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QVERIFY(written.error.isEmpty());
 
     const Point_file::Result r = Point_file::read(path);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.points.size(), points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         // Exact equality: QPointF's operator== would forgive a last-digit loss.
@@ -256,7 +263,9 @@ void tst_Point_file::writtenFileReadsBackTheSameDoubles()
     }
 
     const QString unwritable = dir.filePath(QStringLiteral("no-dir/points.txt"));
-    QVERIFY(Point_file::write(unwritable, points).startsWith(unwritable));
+    const Outcome refused = Point_file::write(unwritable, points);
+    QVERIFY(!refused.ok);
+    QVERIFY2(refused.error.startsWith(unwritable), qPrintable(refused.error));
 }
 
 void tst_Point_file::writerRefusesSpecialTargets_data()
@@ -279,9 +288,10 @@ void tst_Point_file::writerRefusesSpecialTargets()
     const QStringList entries = QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     const QString kindBefore = ZarnTest::fileKind(path);
 
-    const QString error = Point_file::write(path, {{1, 2}});
-    QVERIFY2(error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(error));
-    QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+    const Outcome written = Point_file::write(path, {{1, 2}});
+    QVERIFY(!written.ok);
+    QVERIFY2(written.error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(written.error));
+    QVERIFY2(written.error.contains(QStringLiteral("not a regular file")), qPrintable(written.error));
     QCOMPARE(ZarnTest::fileKind(path), kindBefore);
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
 }
@@ -300,13 +310,14 @@ void tst_Point_file::shortWriteKeepsTheOldFile()
     std::vector<QPointF> points;
     for (int i = 0; i < 200; ++i)
         points.emplace_back(i / 3.0, -i / 7.0);
-    QString error;
+    Outcome written;
     {
         const ZarnTest::File_size_limit full(1000);
-        error = Point_file::write(path, points);
+        written = Point_file::write(path, points);
     }
-    QVERIFY2(error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(error));
-    QVERIFY2(error.contains(ZarnTest::fileTooLarge()), qPrintable(error));
+    QVERIFY(!written.ok);
+    QVERIFY2(written.error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(written.error));
+    QVERIFY2(written.error.contains(ZarnTest::fileTooLarge()), qPrintable(written.error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);

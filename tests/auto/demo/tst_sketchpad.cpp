@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The 2D sketchpad driven with real mouse events: the insert and move layers, their silence while a
 // navigation tool is active, the picture of points, hull and box, the window fitted to points near the
-// largest doubles, a points file named on the command line in bytes that are not UTF-8, and the hull itself.
+// largest doubles, the view opened with a points file, accepted or refused, a points file named on the
+// command line in bytes that are not UTF-8, and the hull itself.
 #include "Convex_hull.h"
 #include "Demo_views.h"
 #include "Sketch_scene.h"
@@ -48,6 +49,8 @@ private slots:
     void loadFitsTheWindowAndBackReturns();
     void windowFitsPointsNearTheLargestDoubles_data();
     void windowFitsPointsNearTheLargestDoubles();
+    void sketchpadViewOpensWithAnyPointsFile_data();
+    void sketchpadViewOpensWithAnyPointsFile();
     void commandLineNameThatIsNotUtf8Opens();
     void wheelZoomsAboutThePointerAndBackReturns();
     void fileMenuOffersExport();
@@ -197,6 +200,38 @@ void tst_Sketchpad::windowFitsPointsNearTheLargestDoubles()
     QVERIFY(std::isfinite(w->x_max() - w->x_min()) && std::isfinite(w->y_max() - w->y_min()));
     for (const QPointF& p : points)
         QVERIFY(p.x() >= w->x_min() && p.x() <= w->x_max() && p.y() >= w->y_min() && p.y() <= w->y_max());
+}
+
+void tst_Sketchpad::sketchpadViewOpensWithAnyPointsFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<Points>("points");      // empty: the sample points stay
+    QTest::newRow("accepted") << QByteArray("100 100\n140 130\n") << Points{{100, 100}, {140, 130}};
+    QTest::newRow("refused") << QByteArray("1 2 3\n") << Points();
+    QTest::newRow("missing") << QByteArray() << Points();
+}
+
+// A file the reader refuses is reported and the view opens on the samples: opening still succeeds.
+void tst_Sketchpad::sketchpadViewOpensWithAnyPointsFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(Points, points);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("points.txt"));
+    if (!content.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(content), content.size());
+    }
+
+    const Demo_views::Opened opened = views.open(Demo_views::Sketchpad, QFile::encodeName(path));
+    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QVERIFY(opened.error.isEmpty());
+    auto* sketchpad = qobject_cast<Sketchpad_window*>(opened.window);
+    QVERIFY(sketchpad);
+    QVERIFY(sketchpad->isVisible());
+    QCOMPARE(sketchpad->scene()->points(), points.empty() ? Sketch_scene::sample_points() : points);
+    delete sketchpad;
 }
 
 void tst_Sketchpad::commandLineNameThatIsNotUtf8Opens()
