@@ -77,10 +77,14 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     // Until a read gives nothing: a pipe is at its end before the first read, and only reading tells.
     for (;;) {
-        const QByteArray line = device.readLine();
+        // At most longest_line + 1 bytes: QIODevice keeps one byte of the size it is given for a terminator.
+        const QByteArray line = device.readLine(longest_line + 2);
         if (line.isEmpty())
             break;
         ++number;
+        if (line.size() > longest_line)
+            return refuse(number, QStringLiteral("is longer than %1 bytes, which no line of points needs")
+                                      .arg(longest_line));
         const int hash = line.indexOf('#');
         const QByteArray data = (hash < 0 ? line : line.left(hash)).trimmed();
         if (data.isEmpty())

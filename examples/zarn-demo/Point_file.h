@@ -20,6 +20,10 @@ namespace zarn_demo {
 class Point_file
 {
 public:
+    /// The longest line a point file may have, in bytes with its line end: a point needs a few dozen, and
+    /// the bound keeps a file without line ends (a device such as /dev/zero) from being held whole.
+    static constexpr qint64 longest_line = 64 * 1024;
+
     /// What a read gives: every point of the file, or none and the reason, whose message names the file,
     /// and the line when one is at fault.
     struct Result : Outcome
@@ -31,9 +35,9 @@ public:
     /*!
       Reads \a path. A line holds two finite numbers (C locale, as strtod reads them) separated by blanks,
       or nothing but blanks and a comment. Refused: a file that cannot be opened, a line with one number, more
-      than two, text, NaN or an infinity, a point that makes the width or the height of the points' box
-      overflow a double (the line is named), and a file with no point at all (opening it would wipe the
-      sketch for nothing). The message names \a path as given.
+      than two, text, NaN or an infinity, a line longer than longest_line, a point that makes the width or
+      the height of the points' box overflow a double (the line is named), and a file with no point at all
+      (opening it would wipe the sketch for nothing). The message names \a path as given.
 
       A pipe or a named pipe is read to its end, as long as its writer takes; opening never waits for a
       writer, and a named pipe that has none reads as empty, so it is refused for holding no point.

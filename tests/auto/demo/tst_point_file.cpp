@@ -5,6 +5,7 @@
 #include "Point_file.h"
 #include "Sketch_scene.h"
 
+#include "address_space_cap.h"
 #include "special_files.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ private slots:
     void readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine_data();
     void readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine();
     void missingFileIsRefusedByName();
+    void deviceWithoutLineEndsIsRefusedAtItsFirstLine();
     void pipesAreReadToTheirEnd_data();
     void pipesAreReadToTheirEnd();
     void nameThatIsNotUtf8Opens();
@@ -94,6 +96,10 @@ void tst_Point_file::readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine_data()
     QTest::newRow("first of two bad lines") << QByteArray("# ok\n1\n2 x\n") << -1 << 2 << QPointF();
     QTest::newRow("bad line after a huge file") << many_lines(100000) + "oops\n" << -1 << 100001 << QPointF();
     QTest::newRow("empty file") << QByteArray() << -1 << 0 << QPointF();
+    QTest::newRow("longest comment a line may hold")
+        << "1 2\n#" + QByteArray(Point_file::longest_line - 2, 'c') + "\n3 4\n" << 2 << 0 << QPointF(3, 4);
+    QTest::newRow("line one byte too long")
+        << "1 2\n#" + QByteArray(Point_file::longest_line - 1, 'c') + "\n3 4\n" << -1 << 2 << QPointF();
     QTest::newRow("comments only") << QByteArray("# no points here\n\n") << -1 << 0 << QPointF();
 }
 
@@ -145,6 +151,15 @@ void tst_Point_file::missingFileIsRefusedByName()
     QVERIFY(!loaded.ok);
     QVERIFY2(loaded.error.startsWith(path + QStringLiteral(": cannot be opened")), qPrintable(loaded.error));
     QCOMPARE(scene.points(), Sketch_scene::sample_points());
+}
+
+void tst_Point_file::deviceWithoutLineEndsIsRefusedAtItsFirstLine()
+{
+    ZarnTest::AddressSpaceCap cap; // a reader that holds the line whole takes every byte it is given
+    const Point_file::Result r = Point_file::read(QStringLiteral("/dev/zero"));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.bad_line, 1);
+    QVERIFY2(r.error.contains(QStringLiteral("longer than")), qPrintable(r.error));
 }
 
 void tst_Point_file::pipesAreReadToTheirEnd_data()
