@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/internal/Overlay_refresh.h>
 
 #include <QEnterEvent>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ZARN {
 
@@ -254,7 +256,21 @@ void Qt_widget::unlock()
 {
     if (Locked > 0)
         --Locked;
-    do_paint();
+    if (Locked == 0 && overlay && overlay->partial)
+        refresh_overlay();
+    else
+        do_paint();
+}
+
+void Qt_widget::refresh_overlay()
+{
+    const QRegion touched = overlay->region & rect();
+    if (routing_move) {
+        overlay_pending += touched;
+        update(touched);
+    } else {
+        repaint(touched);
+    }
 }
 
 void Qt_widget::do_paint()
@@ -298,15 +314,28 @@ void Qt_widget::redraw()
     unlock();
 }
 
-void Qt_widget::paintEvent(QPaintEvent*)
+void Qt_widget::paintEvent(QPaintEvent* e)
 {
     // The pixmap's painter is closed while the pixmap is copied, so that the copy shows a finished
     // picture, and opened again with the settings that drawing code relies on.
     const Painter_settings kept(*painter);
     painter->end();
     {
+        const QRegion& asked = e->region();
+        const bool whole = (QRegion(rect()) - asked).isEmpty();
+        const qreal ratio = pixmap->devicePixelRatio();
         QPainter screen(this);
-        screen.drawPixmap(0, 0, *pixmap);
+        if (whole || ratio != std::round(ratio)) {
+            // A fractional ratio maps a logical rectangle onto device pixels with rounding that a copy of
+            // the same rectangle need not share; the whole copy, clipped to the event by Qt, has none.
+            screen.drawPixmap(0, 0, *pixmap);
+            if (whole)
+                unshown = false;
+        } else {
+            for (const QRect& r : asked)
+                screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
+        }
+        overlay_pending -= asked;
     }
     painter->begin(pixmap.get());
     kept.restore(*painter);
@@ -575,7 +604,14 @@ void Qt_widget::mouseDoubleClickEvent(QMouseEvent* e)
 void Qt_widget::mouseMoveEvent(QMouseEvent* e)
 {
     emit s_mouseMoveEvent(e);
+    // A tool's overlay refresh waits for the end of the routing: the coordinate readout after it repaints
+    // the status bar at once, and Qt then flushes both in one go. Whatever is still waiting goes now.
+    const bool outer_routing = routing_move;
+    routing_move = true;
     distribute([e](Qt_widget_layer* l) { l->mouseMoveEvent(e); });
+    routing_move = outer_routing;
+    if (!routing_move && !overlay_pending.isEmpty())
+        repaint(std::exchange(overlay_pending, QRegion()));
 }
 
 void Qt_widget::wheelEvent(QWheelEvent* e)

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -33,6 +34,7 @@ class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
 namespace internal {
 struct Picture_export;
+class Overlay_refresh;
 } // namespace internal
 
 /// The painter's raster operation: CompositionMode_SourceOver copies, RasterOp_SourceXorDestination
@@ -130,8 +132,14 @@ public:
     /// A world distance along y in pixels, truncated toward zero and not negated.
     int y_pixel_dist(double d) const;
 
-    /// The painter all drawing goes through: open on the pixmap, or on the page while a print runs.
-    QPainter& get_painter() { return print_painter ? *print_painter : *painter; }
+    /// The painter all drawing goes through: open on the pixmap, or on the page while a print runs. Taking
+    /// it counts as drawing: the next refresh copies the whole pixmap, not only a tool's overlay.
+    QPainter& get_painter()
+    {
+        if (!overlay)
+            unshown = true;
+        return print_painter ? *print_painter : *painter;
+    }
     /// The off-screen picture; its device pixel ratio is the widget's.
     QPixmap& get_pixmap() { return *pixmap; }
     /// The identity matrix given to the painter at construction; changes reach the painter only when the
@@ -293,7 +301,7 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     ///@}
-    /// Copies the whole pixmap to the screen; nothing is drawn here.
+    /// Copies the pixmap to the screen where the event asks for it; nothing is drawn here.
     void paintEvent(QPaintEvent* e) override;
     /// Gives the pixmap the new size, fits the requested window to it again and redraws; rangesChanged()
     /// is not emitted.
@@ -304,6 +312,7 @@ protected:
 private:
     friend class Qt_widget_standard_toolbar;
     friend struct internal::Picture_export;
+    friend class internal::Overlay_refresh;
 
     /// The pipeline shared by printing and picture export: redraw_on_back(), the active ordinary layers,
     /// custom_redraw(), redraw_on_front(), with get_painter() answering \a target, which is open and set
@@ -321,6 +330,8 @@ private:
 
     void set_scales();
     void resize_pixmap();
+    /// The refresh that ends an overlay's lock: its region only, now or at the end of a mouse move's routing.
+    void refresh_overlay();
     /// Offers one event to the active layers: the ordinary ones unless a standard layer eats events,
     /// then the standard ones.
     template <class Call>
@@ -362,6 +373,17 @@ private:
         Layer_pass* outer;
     };
     Layer_pass* passes = nullptr;
+    /// The tool overlay being drawn, if any (internal::Overlay_refresh): the unlock that releases the last
+    /// lock then copies only the region it touched.
+    internal::Overlay_refresh* overlay = nullptr;
+    /// Whether the pixmap may hold drawing that the screen does not show: set by get_painter() outside an
+    /// overlay, cleared by a paint event that copies the whole pixmap.
+    bool unshown = true;
+    /// While a mouse move is routed to the layers, an overlay's region waits here for the refresh at the
+    /// end of the routing, so that a status-bar message shown by a layer after the tool's reaches the
+    /// screen in the same flush.
+    bool routing_move = false;
+    QRegion overlay_pending;
 
     friend Qt_widget& noFill(Qt_widget& w);
 };

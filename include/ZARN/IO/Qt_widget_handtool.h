@@ -10,6 +10,7 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_tool_support.h>
+#include <ZARN/IO/internal/Overlay_refresh.h>
 #include <ZARN/IO/internal/Xor_line_scratch.h>
 #include <ZARN/IO/Qt_widget_xpm_icons.h>
 
@@ -78,6 +79,8 @@ private:
     QString drag_label(int dx, int dy) const;
     /// The line from the grab point to (\a x, \a y) and \a label there, in the painter's raster operation.
     void draw_overlay(int x, int y, const QString& label);
+    /// The pixels that draw_overlay() with the same arguments can touch.
+    QRegion overlay_region(int x, int y, const QString& label);
 
     QCursor oldcursor;
     /// Pixel position where the drag started.
@@ -145,6 +148,10 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
         return;
     const QPoint p = e->position().toPoint();
     QString label = drag_label(p.x() - first_x, p.y() - first_y);
+    internal::Overlay_refresh refresh(*widget);
+    if (!wasrepainted)
+        refresh.touch(overlay_region(x2, y2, drawn_label));
+    refresh.touch(overlay_region(p.x(), p.y(), label));
     internal::xor_redraw(
         *widget, internal::Pen_colour::keep, !wasrepainted,
         [&] { draw_overlay(x2, y2, drawn_label); },
@@ -190,6 +197,15 @@ inline void Qt_widget_handtool::draw_overlay(int x, int y, const QString& label)
     line_scratch.draw(*widget, QLine(first_x, first_y, x, y));
     *widget << GREEN;
     p.drawText(x, y, label);
+}
+
+inline QRegion Qt_widget_handtool::overlay_region(int x, int y, const QString& label)
+{
+    const QPainter& p = widget->get_painter();
+    const int reach = internal::xor_reach(p.pen());
+    // The ink of smoothed or slanted glyphs may stand a little outside the metrics' box.
+    const QRect text = p.fontMetrics().boundingRect(label).translated(x, y).adjusted(-reach, -reach, reach, reach);
+    return internal::line_region(QLine(first_x, first_y, x, y), reach) + text;
 }
 
 } // namespace ZARN
