@@ -7,6 +7,8 @@
 #   ./build.sh suite            only the suite: build in build-ci/, run every test with CTest
 #   ./build.sh fuzz             only the fuzz targets: build them with clang in build-fuzz/, run each for a while
 #   ./build.sh sanitize         only the sanitized suite: build with ZARN_SANITIZE=ON in build-san/, run it
+#   ./build.sh bench [ARGS...]  build in build/ and run bench/zarn-bench with ARGS (--window WxH, --json FILE,
+#                               --quick) under an Xvfb screen wide enough for its windows side by side
 # Debian packages are installed with apt-get (through sudo when not root), and only those dpkg does not
 # already have. ZARN_BUILD_DIR names another build directory for demo, suite, fuzz or sanitize.
 set -euo pipefail
@@ -16,8 +18,10 @@ set -euo pipefail
 # machine without a display the demo runs under Xvfb with --screenshot FILE, which it must understand.
 DEMO_PROGRAM="examples/zarn-demo/zarn-demo"
 
-# qt6-svg-dev brings libqt6svg6, which the library links for SVG export.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev)
+# qt6-svg-dev brings libqt6svg6, which the library links for SVG export; the benchmark compares with
+# QCustomPlot's Qt 6 build.
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev
+                libqcustomplot-dev)
 # An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, pkg-config for the
 # package test, and Doxygen for the API reference, which a test builds and fails on any warning.
 TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen)
@@ -30,7 +34,7 @@ FUZZ_SECONDS=${ZARN_FUZZ_SECONDS:-30}
 XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
 
 usage() {
-    echo "usage: $0 demo [ARGS...] | test | suite | fuzz | sanitize" >&2
+    echo "usage: $0 demo [ARGS...] | test | suite | fuzz | sanitize | bench [ARGS...]" >&2
     exit 2
 }
 
@@ -136,6 +140,22 @@ run_fuzz() {
     [ "$failed" -eq 0 ]
 }
 
+# The benchmark's windows stand side by side, the floor's at the right of the drawing widget's, clear of
+# it: a covered window costs the X server less to show. Its own Xvfb, sized for the window asked for.
+run_bench() {
+    local dir=$1 size=800x800 prev=""
+    shift
+    for a in "$@"; do
+        [ "$prev" != "--window" ] || size=$a
+        prev=$a
+    done
+    [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || usage
+    install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
+    build "$dir" -DCMAKE_BUILD_TYPE=Release
+    # Twice the width, and room below the widget for the host's toolbar and status bar.
+    xvfb-run -a -s "-screen 0 $((2 * BASH_REMATCH[1] + 100))x$((BASH_REMATCH[2] + 300))x24" "$dir/bench/zarn-bench" "$@"
+}
+
 [ $# -ge 1 ] || usage
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -151,5 +171,6 @@ case $mode in
     suite) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" ;;
     fuzz) [ $# -eq 0 ] || usage; run_fuzz "$(realpath -m "${ZARN_BUILD_DIR:-build-fuzz}")" ;;
     sanitize) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-san}")" -DZARN_SANITIZE=ON ;;
+    bench) run_bench "$(realpath -m "${ZARN_BUILD_DIR:-build}")" "$@" ;;
     *) usage ;;
 esac

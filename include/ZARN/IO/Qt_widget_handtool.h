@@ -15,11 +15,13 @@
 #include <ZARN/IO/Qt_widget_xpm_icons.h>
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QString>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace ZARN {
@@ -203,8 +205,12 @@ inline QRegion Qt_widget_handtool::overlay_region(int x, int y, const QString& l
 {
     const QPainter& p = widget->get_painter();
     const int reach = internal::xor_reach(p.pen());
-    // The ink of smoothed or slanted glyphs may stand a little outside the metrics' box.
-    const QRect text = p.fontMetrics().boundingRect(label).translated(x, y).adjusted(-reach, -reach, reach, reach);
+    // From the font's extremes rather than the label's own box, which would shape the text once more: no
+    // glyph advances further than the widest, nor reaches further out than the largest bearings.
+    const QFontMetrics fm = p.fontMetrics();
+    const QRect text(QPoint(x + std::min(0, fm.minLeftBearing()) - reach, y - fm.ascent() - reach),
+                     QPoint(x + int(label.size()) * fm.maxWidth() - std::min(0, fm.minRightBearing()) + reach,
+                            y + fm.descent() + reach));
     return internal::line_region(QLine(first_x, first_y, x, y), reach) + text;
 }
 
