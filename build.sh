@@ -151,7 +151,7 @@ run_bench() {
     done
     [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || usage
     install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
-    build "$dir" -DCMAKE_BUILD_TYPE=Release
+    build "$dir"
     # Twice the width, and room below the widget for the host's toolbar and status bar.
     xvfb-run -a -s "-screen 0 $((2 * BASH_REMATCH[1] + 100))x$((BASH_REMATCH[2] + 300))x24" "$dir/bench/zarn-bench" "$@"
 }

@@ -204,13 +204,15 @@ inline void Qt_widget_handtool::draw_overlay(int x, int y, const QString& label)
 inline QRegion Qt_widget_handtool::overlay_region(int x, int y, const QString& label)
 {
     const QPainter& p = widget->get_painter();
-    const int reach = internal::xor_reach(p.pen());
+    const int reach = internal::touch_reach(p.pen());
+    // Smoothed glyph edges stand a pixel or two beyond the font's metrics.
+    constexpr int ink = 3;
     // From the font's extremes rather than the label's own box, which would shape the text once more: no
     // glyph advances further than the widest, nor reaches further out than the largest bearings.
     const QFontMetrics fm = p.fontMetrics();
-    const QRect text(QPoint(x + std::min(0, fm.minLeftBearing()) - reach, y - fm.ascent() - reach),
-                     QPoint(x + int(label.size()) * fm.maxWidth() - std::min(0, fm.minRightBearing()) + reach,
-                            y + fm.descent() + reach));
+    const QRect text(QPoint(x + std::min(0, fm.minLeftBearing()) - ink, y - fm.ascent() - ink),
+                     QPoint(x + int(label.size()) * fm.maxWidth() - std::min(0, fm.minRightBearing()) + ink,
+                            y + fm.descent() + ink));
     return internal::line_region(QLine(first_x, first_y, x, y), reach) + text;
 }
 

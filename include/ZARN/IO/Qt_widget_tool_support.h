@@ -119,6 +119,15 @@ inline int xor_reach(const QPen& pen)
     return int(std::ceil(pen.widthF())) + 3;
 }
 
+/// How far the pixels of a line or outline drawn with \a pen stand from its geometry: half the pen's width
+/// (a rectangle's mitred corners and a square cap reach no further along either axis), and two pixels for
+/// the rounding of the pen's edges and of a hairline's ends onto the pixel grid. Tighter than xor_reach(),
+/// which pads scratch images.
+inline int touch_reach(const QPen& pen)
+{
+    return int(std::ceil(pen.widthF() / 2)) + 2;
+}
+
 /// The pixels that an outline of \a box with a pen of reach \a reach can touch: four strips along its edges,
 /// not the inside, so that refreshing a large rubber band costs its outline only.
 inline QRegion outline_region(const QRect& box, int reach)

@@ -79,7 +79,7 @@ private:
     QRegion band_region(int x, int y)
     {
         return internal::outline_region(QRect(QPoint(first_x, first_y), QPoint(x, y)).normalized(),
-                                        internal::xor_reach(widget->get_painter().pen()));
+                                        internal::touch_reach(widget->get_painter().pen()));
     }
     /// Takes the rubber band out of the pixmap, if it is there; the rectangle stays pending.
     void erase();

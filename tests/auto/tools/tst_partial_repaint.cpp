@@ -78,16 +78,24 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm_data()
 {
     QTest::addColumn<Tools>("tools");
     QTest::addColumn<unsigned>("seed");
-    QTest::newRow("zoom rectangle") << Tools::zoom << 7u;
-    QTest::newRow("pan") << Tools::pan << 11u;
-    QTest::newRow("every tool") << Tools::mixed << 20261221u;
+    QTest::addColumn<int>("penWidth");
+    QTest::newRow("zoom rectangle") << Tools::zoom << 7u << 2;
+    QTest::newRow("pan") << Tools::pan << 11u << 2;
+    QTest::newRow("every tool") << Tools::mixed << 20261221u << 2;
+    // The tools draw with the widget's pen width: their overlays reach further out.
+    QTest::newRow("zoom rectangle, 7-pixel pen") << Tools::zoom << 8u << 7;
+    QTest::newRow("pan, 7-pixel pen") << Tools::pan << 12u << 7;
+    QTest::newRow("every tool, hairline pen") << Tools::mixed << 13u << 0;
 }
 
 void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
 {
     QFETCH(Tools, tools);
     QFETCH(unsigned, seed);
+    QFETCH(int, penWidth);
     Navigator n;
+    // After the scene, which sets a pen of its own.
+    QObject::connect(n.w, &ZARN::Qt_widget::redraw_on_front, n.w, [&] { n.w->setLineWidth(unsigned(penWidth)); });
     n.mw.move(0, 0);
     n.w->setFixedSize(420, 300);
     n.mw.show();
