@@ -5,6 +5,7 @@
 
 #include <QEnterEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTransform>
@@ -608,7 +609,11 @@ void Qt_widget::mouseMoveEvent(QMouseEvent* e)
     // the status bar at once, and Qt then flushes both in one go. Whatever is still waiting goes now.
     const bool outer_routing = routing_move;
     routing_move = true;
+    // A layer may delete the widget; then there is nothing left to refresh.
+    const QPointer<Qt_widget> alive(this);
     distribute([e](Qt_widget_layer* l) { l->mouseMoveEvent(e); });
+    if (!alive)
+        return;
     routing_move = outer_routing;
     if (!routing_move && !overlay_pending.isEmpty())
         repaint(std::exchange(overlay_pending, QRegion()));
