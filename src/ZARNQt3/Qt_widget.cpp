@@ -5,14 +5,14 @@
 
 #include <QEnterEvent>
 #include <QPixmap>
-#include <QPointer>
+#include <QVarLengthArray>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTransform>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace ZARN {
 
@@ -265,13 +265,31 @@ void Qt_widget::unlock()
 
 void Qt_widget::refresh_overlay()
 {
-    const QRegion touched = overlay->region & rect();
-    if (routing_move) {
-        overlay_pending += touched;
-        update(touched);
-    } else {
-        repaint(touched);
+    // Qt's xcb backing store sends the server the bounding rectangle of what one flush covers: the four
+    // strips of a large rubber band flushed together would cost the whole box. Rectangles that lie close
+    // enough for their bounding box to stay small (a line's pieces, a label) share a flush; the others get
+    // one each.
+    struct Group
+    {
+        QRegion region;
+        QRect bounds;
+        qint64 area;
+    };
+    QVarLengthArray<Group, 8> groups;
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    for (const QRect& r : overlay->region & rect()) {
+        const auto near = std::find_if(groups.begin(), groups.end(),
+                                       [&](const Group& g) { return area(g.bounds | r) <= 4 * (g.area + area(r)); });
+        if (near == groups.end()) {
+            groups.append({QRegion(r), r, area(r)});
+        } else {
+            near->region += r;
+            near->bounds |= r;
+            near->area += area(r);
+        }
     }
+    for (const Group& g : groups)
+        repaint(g.region);
 }
 
 void Qt_widget::do_paint()
@@ -336,7 +354,6 @@ void Qt_widget::paintEvent(QPaintEvent* e)
             for (const QRect& r : asked)
                 screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
         }
-        overlay_pending -= asked;
     }
     painter->begin(pixmap.get());
     kept.restore(*painter);
@@ -605,18 +622,7 @@ void Qt_widget::mouseDoubleClickEvent(QMouseEvent* e)
 void Qt_widget::mouseMoveEvent(QMouseEvent* e)
 {
     emit s_mouseMoveEvent(e);
-    // A tool's overlay refresh waits for the end of the routing: the coordinate readout after it repaints
-    // the status bar at once, and Qt then flushes both in one go. Whatever is still waiting goes now.
-    const bool outer_routing = routing_move;
-    routing_move = true;
-    // A layer may delete the widget; then there is nothing left to refresh.
-    const QPointer<Qt_widget> alive(this);
     distribute([e](Qt_widget_layer* l) { l->mouseMoveEvent(e); });
-    if (!alive)
-        return;
-    routing_move = outer_routing;
-    if (!routing_move && !overlay_pending.isEmpty())
-        repaint(std::exchange(overlay_pending, QRegion()));
 }
 
 void Qt_widget::wheelEvent(QWheelEvent* e)

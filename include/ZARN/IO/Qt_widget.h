@@ -18,7 +18,6 @@
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -330,7 +329,7 @@ private:
 
     void set_scales();
     void resize_pixmap();
-    /// The refresh that ends an overlay's lock: its region only, now or at the end of a mouse move's routing.
+    /// The refresh that ends an overlay's lock: its region only, at once.
     void refresh_overlay();
     /// Offers one event to the active layers: the ordinary ones unless a standard layer eats events,
     /// then the standard ones.
@@ -379,11 +378,6 @@ private:
     /// Whether the pixmap may hold drawing that the screen does not show: set by get_painter() outside an
     /// overlay, cleared by a paint event that copies the whole pixmap.
     bool unshown = true;
-    /// While a mouse move is routed to the layers, an overlay's region waits here for the refresh at the
-    /// end of the routing, so that a status-bar message shown by a layer after the tool's reaches the
-    /// screen in the same flush.
-    bool routing_move = false;
-    QRegion overlay_pending;
 
     friend Qt_widget& noFill(Qt_widget& w);
 };
