@@ -5,13 +5,13 @@
 
 #include <QEnterEvent>
 #include <QPixmap>
-#include <QVarLengthArray>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTransform>
+#include <QVarLengthArray>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ZARN {
