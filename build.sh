@@ -8,6 +8,8 @@
 #   ./build.sh suite            only the suite: build in build-ci/, run every test with CTest
 #   ./build.sh fuzz             only the fuzz targets: build them with clang in build-fuzz/, run each for a while
 #   ./build.sh sanitize         only the sanitized suite: build with ZARN_SANITIZE=ON in build-san/, run it
+#   ./build.sh bench [ARGS...]  build in build/ and run bench/zarn-bench with ARGS (--window WxH, --json FILE,
+#                               --quick) under an Xvfb screen wide enough for its windows side by side
 # Debian packages are installed with apt-get (through sudo when not root), and only those dpkg does not
 # already have. ZARN_BUILD_DIR names another build directory for demo, suite, fuzz or sanitize.
 # ZARN_PLATFORM (xcb or wayland, xcb by default) is the Qt platform of demo, suite and sanitize. On xcb
@@ -15,8 +17,10 @@
 # Weston of their own, the demo on the Wayland session there is or such a Weston.
 set -euo pipefail
 
-# qt6-svg-dev brings libqt6svg6, which the library links for SVG export.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev)
+# qt6-svg-dev brings libqt6svg6, which the library links for SVG export; the benchmark compares with
+# QCustomPlot's Qt 6 build.
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev
+                libqcustomplot-dev)
 # An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, pkg-config for the
 # package test, Doxygen for the API reference, which a test builds and fails on any warning, and Python
 # for the check that the icon sources are what tools/icons/make_icons.py draws.
@@ -34,7 +38,7 @@ XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
 WESTON_ARGS=(--backend=headless-backend.so --width=1600 --height=1200 --idle-time=0 --no-config)
 
 usage() {
-    echo "usage: $0 demo [ARGS...] | test | suite | fuzz | sanitize" >&2
+    echo "usage: $0 demo [ARGS...] | test | suite | fuzz | sanitize | bench [ARGS...]" >&2
     exit 2
 }
 
@@ -204,6 +208,22 @@ run_fuzz() {
     [ "$failed" -eq 0 ]
 }
 
+# The benchmark's windows stand side by side, the floor's at the right of the drawing widget's, clear of
+# it: a covered window costs the X server less to show. Its own Xvfb, sized for the window asked for.
+run_bench() {
+    local dir=$1 size=800x800 prev=""
+    shift
+    for a in "$@"; do
+        [ "$prev" != "--window" ] || size=$a
+        prev=$a
+    done
+    [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || usage
+    install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
+    build "$dir" -DZARN_BUILD_BENCH=ON
+    # Twice the width, and room below the widget for the host's toolbar and status bar.
+    xvfb-run -a -s "-screen 0 $((2 * BASH_REMATCH[1] + 100))x$((BASH_REMATCH[2] + 300))x24" "$dir/bench/zarn-bench" "$@"
+}
+
 [ $# -ge 1 ] || usage
 cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -224,5 +244,6 @@ case $mode in
     fuzz) [ $# -eq 0 ] || usage; run_fuzz "$(realpath -m "${ZARN_BUILD_DIR:-build-fuzz}")" ;;
     sanitize) [ $# -eq 0 ] || usage
               run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-san}")" "$platform" -DZARN_SANITIZE=ON ;;
+    bench) run_bench "$(realpath -m "${ZARN_BUILD_DIR:-build}")" "$@" ;;
     *) usage ;;
 esac

@@ -7,9 +7,13 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zarn-bench --quick exited with ${rc}")
 endif()
 file(READ ${JSON} text)
-set(keys floor_memcpy floor_blit floor_draw/1000 redraw/1000 zoomrect_move/1000 pan_move/1000 live_pan_move/1000
-         qgv_redraw/1000 qgv_rubberband_move/1000 qgv_pan_move/1000
-         route_move/0 route_move/10 route_move/100 trackball_step history_save)
+# Every figure measured beside a floor has that floor under its key followed by /floor.
+set(keys floor_memcpy floor_blit floor_draw/1000)
+foreach(key redraw wheel_notch zoomrect_move zoomrect_move_noreadout pan_move pan_move_noreadout live_pan_move
+            qgv_redraw qgv_rubberband_move qgv_pan_move qcp_replot qcp_wheel_notch qcp_zoomrect_move qcp_pan_move)
+    list(APPEND keys ${key}/1000 ${key}/1000/floor)
+endforeach()
+list(APPEND keys route_move/0 route_move/10 route_move/100 trackball_step history_save)
 foreach(key IN LISTS keys)
     string(JSON value ERROR_VARIABLE err GET "${text}" "${key}")
     if(err)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // zarn-bench: what navigation costs on the drawing widget, next to the physical floor (copying and drawing
-// pixels) and to QGraphicsView holding the same scene. Every figure is the median of many timed repetitions
+// pixels) and to QGraphicsView and QCustomPlot holding the same scene. Every figure is the median of many timed repetitions
 // after a warm-up, with the inter-quartile range beside it; the ratios that matter are taken within one run,
 // so that they compare like with like on whatever machine runs it.
 
@@ -9,6 +9,9 @@
 #include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
+#include <ZARN/IO/Qt_widget_wheel_zoom.h>
+
+#include <qcustomplot.h>
 
 #include <QApplication>
 #include <QFile>
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -42,7 +46,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int side = 800;
+// The drawing's size in pixels (--window WxH). The drags' positions are written for 800x800 and scaled.
+int win_w = 800, win_h = 800;
+
+QPoint at(int x, int y)
+{
+    return {x * win_w / 800, y * win_h / 800};
+}
 
 struct Figure
 {
@@ -158,7 +168,7 @@ public:
     // Opaque like the drawing widget, so that Qt does not clear the area before the copy covers it.
     explicit Blit_widget(const QPixmap& p) : pixmap(p)
     {
-        setFixedSize(side, side);
+        setFixedSize(win_w, win_h);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -177,7 +187,7 @@ private:
 class Trackball : public ZARN::Qt_widget_OpenGL
 {
 public:
-    Trackball() : Qt_widget_OpenGL(side, side, 1.0) {}
+    Trackball() : Qt_widget_OpenGL(800, 800, 1.0) {}
     void step(double ox, double oy, double nx, double ny)
     {
         rotation = virtual_sphere_transformation(ox, oy, nx, ny) * rotation;
@@ -214,7 +224,7 @@ struct Row
     std::string key;   // JSON key, empty for rows only in the table
     std::string label; // table text
     Figure f;
-    double floor = 0; // median of the blit floor measured beside it, 0 if it was not
+    double floor = 0; // median of the floor measured beside it, 0 if it was not
 };
 
 std::vector<Row> rows;
@@ -254,9 +264,12 @@ struct Host
     {
         window = std::make_unique<QMainWindow>();
         widget = new ZARN::Qt_widget(window.get(), "bench widget");
-        widget->setFixedSize(side, side);
+        widget->setFixedSize(win_w, win_h);
         window->setCentralWidget(widget);
         toolbar = new ZARN::Qt_widget_standard_toolbar(widget, window.get(), "bench toolbar");
+        // The wheel zooms while no tool is on, as in the demo's sketchpad.
+        wheel = new ZARN::Qt_widget_wheel_zoom(window.get(), "bench wheel zoom");
+        widget->attach(wheel);
         QObject::connect(widget, &ZARN::Qt_widget::custom_redraw,
                          [this, &scene] { draw_scene(widget->get_painter(), *widget, scene); });
         widget->set_window(0, 1000, 0, 1000);
@@ -282,6 +295,7 @@ struct Host
     std::unique_ptr<QMainWindow> window;
     ZARN::Qt_widget* widget;
     ZARN::Qt_widget_standard_toolbar* toolbar;
+    ZARN::Qt_widget_wheel_zoom* wheel;
 };
 
 // The blit floor's widget, shown beside the drawing widget for the whole run, so that the floor can be
@@ -309,16 +323,49 @@ void record_beside_floor(const std::string& key, const std::string& label, Op&& 
     record(key, label, f, floor);
 }
 
+// A hidden widget that gives draw_scene() the conversion of a host's widget zoomed by two, and the raw
+// drawing floor of its redraw: the same scene, pen and pixel count, then the blit.
+struct Redraw_floor
+{
+    explicit Redraw_floor(const std::vector<Segment>& s) : scene(s), target(win_w, win_h)
+    {
+        geometry.setFixedSize(win_w, win_h);
+        geometry.show();
+        wait_exposed(&geometry);
+        geometry.set_window(0, 1000, 0, 1000);
+        geometry.zoom(2);
+        geometry.hide();
+        // The widget's own pen, so that the floor draws the very pixels the widget draws.
+        pen = geometry.get_painter().pen();
+    }
+    void draw() { raw_draw(target, pen, geometry, scene); }
+    void operator()()
+    {
+        draw();
+        blit_once();
+    }
+
+    const std::vector<Segment>& scene;
+    ZARN::Qt_widget geometry{nullptr, "geometry"};
+    QPixmap target;
+    QPen pen;
+};
+
+std::string window_text()
+{
+    return std::to_string(win_w) + "x" + std::to_string(win_h);
+}
+
 void bench_floors(const std::vector<int>& sizes)
 {
-    QPixmap pixmap(side, side);
+    QPixmap pixmap(win_w, win_h);
     pixmap.fill(Qt::white);
     {
         QImage src = pixmap.toImage(), dst = src.copy();
         const std::size_t bytes = src.sizeInBytes();
         uchar* d = dst.bits();
         const uchar* s = src.constBits();
-        record("floor_memcpy", "floor: memcpy of the 800x800 pixmap's bytes", measure([&] {
+        record("floor_memcpy", "floor: memcpy of the " + window_text() + " pixmap's bytes", measure([&] {
                    std::memcpy(d, s, bytes);
                    asm volatile("" : : "r"(d) : "memory");
                }));
@@ -326,21 +373,34 @@ void bench_floors(const std::vector<int>& sizes)
     record("floor_blit", "floor: repaint() of a widget drawing a pre-drawn pixmap", measure_blit());
     for (int n : sizes) {
         const std::vector<Segment> scene = make_scene(n);
-        // A hidden widget gives draw_scene() the same world-to-pixel conversion the host widget uses.
-        ZARN::Qt_widget geometry(nullptr, "geometry");
-        geometry.setFixedSize(side, side);
-        geometry.show();
-        wait_exposed(&geometry);
-        geometry.set_window(0, 1000, 0, 1000);
-        geometry.zoom(2);
-        geometry.hide();
-        QPixmap target(side, side);
-        // The widget's own pen, so that the floor draws the very pixels the widget draws.
-        const QPen pen = geometry.get_painter().pen();
+        Redraw_floor floor(scene);
         record("floor_draw/" + std::to_string(n), "floor: raw QPainter drawing, N=" + std::to_string(n),
-               measure([&] { raw_draw(target, pen, geometry, scene); }));
+               measure([&] { floor.draw(); }));
     }
 }
+
+// A wheel notch at \a pos, away from the user or towards, until the picture is on the screen.
+void wheel_notch(QWidget* target, QPoint pos, bool in)
+{
+    const QPointF local(pos);
+    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &e);
+    QCoreApplication::processEvents();
+    until_shown();
+}
+
+// The corner of a zoom rectangle moves one pixel further at each move, so the band grows as a user drags
+// it, starting again every 200 moves.
+struct Growing_band
+{
+    QPoint next()
+    {
+        const int d = step++ % 200;
+        return at(600, 620) + QPoint(d, d);
+    }
+    int step = 0;
+};
 
 void bench_widget(int n)
 {
@@ -350,52 +410,56 @@ void bench_widget(int n)
     ZARN::Qt_widget* w = host.widget;
     w->zoom(2);
     // Its floor is the raw drawing of the scene and the blit, one after the other.
-    QPixmap target(side, side);
-    const QPen pen = w->get_painter().pen();
+    Redraw_floor redraw_floor(scene);
     record_beside_floor(
         "redraw/" + ns, "redraw() after a zoom, N=" + ns,
         [&] {
             w->redraw();
             until_shown();
         },
+        std::ref(redraw_floor));
+    bool in = false;
+    record_beside_floor(
+        "wheel_notch/" + ns, "wheel notch, zooming about the pointer, N=" + ns,
         [&] {
-            raw_draw(target, pen, *w, scene);
-            blit_once();
-        });
+            in = !in;
+            wheel_notch(w, at(400, 400), in);
+        },
+        std::ref(redraw_floor));
 
-    // Zoom rectangle: the box's corner goes back and forth by one pixel, as in a slow drag.
     host.click_tool("focus on region");
-    send_mouse(w, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
-    bool flip = false;
-    const auto zoomrect_move = [&] {
-        flip = !flip;
-        drag_move(w, flip ? QPoint(600, 620) : QPoint(601, 621));
-    };
+    send_mouse(w, QEvent::MouseButtonPress, at(100, 100), Qt::LeftButton, Qt::LeftButton);
+    Growing_band band;
+    const auto zoomrect_move = [&] { drag_move(w, band.next()); };
     record_beside_floor("zoomrect_move/" + ns, "zoom-rectangle move, N=" + ns, zoomrect_move);
     host.without_readout([&] {
-        record_beside_floor("", "zoom-rectangle move without the coordinate readout, N=" + ns, zoomrect_move);
+        record_beside_floor("zoomrect_move_noreadout/" + ns,
+                            "zoom-rectangle move without the coordinate readout, N=" + ns, zoomrect_move);
     });
     // The release zooms onto the box, untimed; the pan starts again from the whole scene.
-    send_mouse(w, QEvent::MouseButtonRelease, {601, 621}, Qt::LeftButton, Qt::NoButton);
+    send_mouse(w, QEvent::MouseButtonRelease, band.next(), Qt::LeftButton, Qt::NoButton);
     w->set_window(0, 1000, 0, 1000);
 
     host.click_tool("handtool");
-    send_mouse(w, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(w, QEvent::MouseButtonPress, at(400, 400), Qt::LeftButton, Qt::LeftButton);
+    bool flip = false;
     const auto pan_move = [&] {
         flip = !flip;
-        drag_move(w, flip ? QPoint(520, 470) : QPoint(521, 471));
+        drag_move(w, flip ? at(520, 470) : at(520, 470) + QPoint(1, 1));
     };
     record_beside_floor("pan_move/" + ns, "pan move, N=" + ns, pan_move);
-    host.without_readout(
-        [&] { record_beside_floor("", "pan move without the coordinate readout, N=" + ns, pan_move); });
-    send_mouse(w, QEvent::MouseButtonRelease, {400, 400}, Qt::LeftButton, Qt::NoButton);
+    host.without_readout([&] {
+        record_beside_floor("pan_move_noreadout/" + ns, "pan move without the coordinate readout, N=" + ns,
+                            pan_move);
+    });
+    send_mouse(w, QEvent::MouseButtonRelease, at(400, 400), Qt::LeftButton, Qt::NoButton);
 
     // Live panning: each move copies the picture drawn before the drag, shifted, and shows it; the scene
     // is not drawn, so the move should cost one blit whatever N.
     host.toolbar->set_live_panning(true);
-    send_mouse(w, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(w, QEvent::MouseButtonPress, at(400, 400), Qt::LeftButton, Qt::LeftButton);
     record_beside_floor("live_pan_move/" + ns, "live pan move, N=" + ns, pan_move);
-    send_mouse(w, QEvent::MouseButtonRelease, {400, 400}, Qt::LeftButton, Qt::NoButton);
+    send_mouse(w, QEvent::MouseButtonRelease, at(400, 400), Qt::LeftButton, Qt::NoButton);
     host.toolbar->set_live_panning(false);
     host.click_tool("nolayer");
 }
@@ -420,58 +484,144 @@ void bench_qgv(int n)
 {
     const std::vector<Segment> scene = make_scene(n);
     const std::string ns = std::to_string(n);
-    QGraphicsScene gs(0, 0, side, side);
-    const double k = side / 1000.0;
-    // The drawing widget's default pen, so that both draw the same picture.
-    const QPen pen(QBrush(Qt::black), 2, Qt::SolidLine);
+    QGraphicsScene gs(0, 0, win_w, win_h);
+    const double kx = win_w / 1000.0, ky = win_h / 1000.0;
+    // The pen a QGraphicsView user picks for speed: one pixel wide at every zoom.
+    QPen pen(QBrush(Qt::black), 1, Qt::SolidLine);
+    pen.setCosmetic(true);
     for (const Segment& g : scene) {
-        auto* item = new QGraphicsLineItem(g.x0 * k, (1000 - g.y0) * k, g.x1 * k, (1000 - g.y1) * k);
+        auto* item = new QGraphicsLineItem(g.x0 * kx, (1000 - g.y0) * ky, g.x1 * kx, (1000 - g.y1) * ky);
         item->setPen(pen);
         gs.addItem(item);
     }
     QGraphicsView view(&gs);
-    view.setFixedSize(side + 2 * view.frameWidth(), side + 2 * view.frameWidth());
+    view.setFixedSize(win_w + 2 * view.frameWidth(), win_h + 2 * view.frameWidth());
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.move(0, 0);
     view.show();
     wait_exposed(&view);
     QWidget* vp = view.viewport();
+    Redraw_floor redraw_floor(scene);
 
     // The same redraw as the widget's: the view zoomed by two, the whole viewport painted.
     view.setTransform(QTransform::fromScale(2, 2));
-    record("qgv_redraw/" + ns, "QGraphicsView redraw after a zoom, N=" + ns, measure([&] {
-               vp->repaint();
-               until_shown();
-           }));
+    record_beside_floor(
+        "qgv_redraw/" + ns, "QGraphicsView redraw after a zoom, N=" + ns,
+        [&] {
+            vp->repaint();
+            until_shown();
+        },
+        std::ref(redraw_floor));
     view.setTransform(QTransform());
     QCoreApplication::processEvents();
 
-    bool flip = false;
     view.setDragMode(QGraphicsView::RubberBandDrag);
-    send_mouse(vp, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
-    record("qgv_rubberband_move/" + ns, "QGraphicsView RubberBandDrag move, N=" + ns, measure([&] {
-               flip = !flip;
-               drag_move(vp, flip ? QPoint(600, 620) : QPoint(601, 621));
-           }));
-    send_mouse(vp, QEvent::MouseButtonRelease, {601, 621}, Qt::LeftButton, Qt::NoButton);
+    send_mouse(vp, QEvent::MouseButtonPress, at(100, 100), Qt::LeftButton, Qt::LeftButton);
+    Growing_band band;
+    record_beside_floor("qgv_rubberband_move/" + ns, "QGraphicsView RubberBandDrag move, N=" + ns,
+                        [&] { drag_move(vp, band.next()); });
+    send_mouse(vp, QEvent::MouseButtonRelease, band.next(), Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
 
     // Panning needs somewhere to go: zoomed by two, the scene is twice the viewport.
     view.setTransform(QTransform::fromScale(2, 2));
-    view.centerOn(side / 2.0, side / 2.0);
+    view.centerOn(win_w / 2.0, win_h / 2.0);
     view.setDragMode(QGraphicsView::ScrollHandDrag);
     QCoreApplication::processEvents();
     if (view.horizontalScrollBar()->maximum() == 0)
         std::fprintf(stderr, "zarn-bench: the view has nowhere to pan; qgv_pan_move measures nothing\n");
-    send_mouse(vp, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(vp, QEvent::MouseButtonPress, at(400, 400), Qt::LeftButton, Qt::LeftButton);
     const int scrolled_from = view.horizontalScrollBar()->value();
-    record("qgv_pan_move/" + ns, "QGraphicsView ScrollHandDrag move, N=" + ns, measure([&] {
-               flip = !flip;
-               drag_move(vp, flip ? QPoint(520, 470) : QPoint(521, 471));
-           }));
+    bool flip = false;
+    record_beside_floor("qgv_pan_move/" + ns, "QGraphicsView ScrollHandDrag move, N=" + ns, [&] {
+        flip = !flip;
+        drag_move(vp, flip ? at(520, 470) : at(520, 470) + QPoint(1, 1));
+    });
     if (view.horizontalScrollBar()->value() == scrolled_from)
         std::fprintf(stderr, "zarn-bench: the hand drag did not scroll the view\n");
-    send_mouse(vp, QEvent::MouseButtonRelease, {521, 471}, Qt::LeftButton, Qt::NoButton);
+    send_mouse(vp, QEvent::MouseButtonRelease, at(520, 470), Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+// QCustomPlot 2.1 with the same scene as one curve, a NaN point ending each segment (a graph would sort
+// the points by x, and one item a segment would make N objects), in its fast settings: nothing smoothed,
+// fast polylines. Immediate refresh makes each replot reach the screen before the figure ends, as ours do.
+void bench_qcp(int n)
+{
+    const std::vector<Segment> scene = make_scene(n);
+    const std::string ns = std::to_string(n);
+    QCustomPlot plot;
+    plot.setFixedSize(win_w, win_h);
+    plot.setNotAntialiasedElements(QCP::aeAll);
+    plot.setPlottingHint(QCP::phFastPolylines, true);
+    plot.setPlottingHint(QCP::phImmediateRefresh, true);
+    auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
+    QVector<QCPCurveData> points;
+    points.reserve(3 * n);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Segment& g : scene) {
+        const double t = points.size();
+        points.append(QCPCurveData(t, g.x0, g.y0));
+        points.append(QCPCurveData(t + 1, g.x1, g.y1));
+        points.append(QCPCurveData(t + 2, nan, nan));
+    }
+    curve->data()->set(points, true);
+    curve->setPen(QPen(Qt::black, 1));
+    plot.xAxis->setRange(0, 1000);
+    plot.yAxis->setRange(0, 1000);
+    plot.move(0, 0);
+    plot.show();
+    wait_exposed(&plot);
+    Redraw_floor redraw_floor(scene);
+
+    // After a zoom by two about the centre, as the widget's redraw.
+    plot.xAxis->setRange(250, 750);
+    plot.yAxis->setRange(250, 750);
+    record_beside_floor(
+        "qcp_replot/" + ns, "QCustomPlot replot after a zoom, N=" + ns,
+        [&] {
+            plot.replot();
+            until_shown();
+        },
+        std::ref(redraw_floor));
+    plot.xAxis->setRange(0, 1000);
+    plot.yAxis->setRange(0, 1000);
+    plot.replot();
+
+    plot.setInteractions(QCP::iRangeZoom);
+    bool in = false;
+    record_beside_floor(
+        "qcp_wheel_notch/" + ns, "QCustomPlot wheel notch (iRangeZoom), N=" + ns,
+        [&] {
+            in = !in;
+            wheel_notch(&plot, at(400, 400), in);
+        },
+        std::ref(redraw_floor));
+    plot.xAxis->setRange(0, 1000);
+    plot.yAxis->setRange(0, 1000);
+    plot.replot();
+
+    plot.setSelectionRectMode(QCP::srmZoom);
+    send_mouse(&plot, QEvent::MouseButtonPress, at(100, 100), Qt::LeftButton, Qt::LeftButton);
+    Growing_band band;
+    record_beside_floor("qcp_zoomrect_move/" + ns, "QCustomPlot selection-rect zoom (srmZoom) move, N=" + ns,
+                        [&] { drag_move(&plot, band.next()); });
+    send_mouse(&plot, QEvent::MouseButtonRelease, band.next(), Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+    plot.xAxis->setRange(0, 1000);
+    plot.yAxis->setRange(0, 1000);
+    plot.replot();
+
+    plot.setSelectionRectMode(QCP::srmNone);
+    plot.setInteractions(QCP::iRangeDrag);
+    send_mouse(&plot, QEvent::MouseButtonPress, at(400, 400), Qt::LeftButton, Qt::LeftButton);
+    bool flip = false;
+    record_beside_floor("qcp_pan_move/" + ns, "QCustomPlot range-drag (iRangeDrag) move, N=" + ns, [&] {
+        flip = !flip;
+        drag_move(&plot, flip ? at(520, 470) : at(520, 470) + QPoint(1, 1));
+    });
+    send_mouse(&plot, QEvent::MouseButtonRelease, at(520, 470), Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
 }
 
@@ -479,7 +629,7 @@ void bench_routing()
 {
     for (int count : {0, 10, 100}) {
         ZARN::Qt_widget w(nullptr, "routing");
-        w.setFixedSize(side, side);
+        w.setFixedSize(win_w, win_h);
         // Button-less moves reach the widget only with tracking on, as under the toolbar's coordinates.
         w.setMouseTracking(true);
         std::vector<std::unique_ptr<ZARN::Qt_widget_layer>> layers;
@@ -585,20 +735,22 @@ QString table(const std::vector<int>& sizes)
     for (std::size_t i = 0; i < sizes.size(); ++i)
         s << "---:|";
     s << "\n";
+    const auto to_floor = [&](const std::string& key) { return med(key) / floor(key); };
     const auto ratio_row = [&](const char* name, const char* target, const std::function<double(const std::string&)>& f) {
         s << "| " << name << " | " << target << " |";
         for (int n : sizes)
             s << " " << fmt(f(std::to_string(n))).c_str() << " |";
         s << "\n";
     };
-    ratio_row("zoomrect_move / floor beside", "≤ 1.2",
-              [&](const std::string& n) { return med("zoomrect_move/" + n) / floor("zoomrect_move/" + n); });
-    ratio_row("pan_move / floor beside", "≤ 1.2",
-              [&](const std::string& n) { return med("pan_move/" + n) / floor("pan_move/" + n); });
+    // The targets depend on the window: at 4K a full copy costs ten times more than an outline's strips.
+    const bool large = win_w * win_h > 2 * 800 * 800;
+    ratio_row("zoomrect_move / floor beside", large ? "≤ 0.10" : "≤ 0.65",
+              [&](const std::string& n) { return to_floor("zoomrect_move/" + n); });
+    ratio_row("pan_move / floor beside", large ? "≤ 0.15" : "≤ 0.75",
+              [&](const std::string& n) { return to_floor("pan_move/" + n); });
     const std::string first = std::to_string(sizes.front());
     // Flatness in N, each move taken relative to the floor beside it, so that the machine's drift between
     // the scenes, minutes apart, does not count as growth.
-    const auto to_floor = [&](const std::string& key) { return med(key) / floor(key); };
     ratio_row("zoomrect_move at N / at smallest N, each over its floor", "≤ 1.2", [&](const std::string& n) {
         return to_floor("zoomrect_move/" + n) / to_floor("zoomrect_move/" + first);
     });
@@ -609,14 +761,26 @@ QString table(const std::vector<int>& sizes)
     ratio_row("live_pan_move at N / at smallest N, each over its floor", "≤ 1.2", [&](const std::string& n) {
         return to_floor("live_pan_move/" + n) / to_floor("live_pan_move/" + first);
     });
-    ratio_row("qgv_rubberband_move / zoomrect_move", "≥ 100 at 100000",
-              [&](const std::string& n) { return med("qgv_rubberband_move/" + n) / med("zoomrect_move/" + n); });
-    ratio_row("qgv_pan_move / pan_move", "≥ 100 at 100000",
-              [&](const std::string& n) { return med("qgv_pan_move/" + n) / med("pan_move/" + n); });
+    ratio_row("zoomrect_move / without the readout, each over its floor", "≤ 1.10", [&](const std::string& n) {
+        return to_floor("zoomrect_move/" + n) / to_floor("zoomrect_move_noreadout/" + n);
+    });
+    ratio_row("pan_move / without the readout, each over its floor", "≤ 1.10", [&](const std::string& n) {
+        return to_floor("pan_move/" + n) / to_floor("pan_move_noreadout/" + n);
+    });
     ratio_row("redraw / (raw draw + blit) beside", "≤ 1.05",
-              [&](const std::string& n) { return med("redraw/" + n) / floor("redraw/" + n); });
-    ratio_row("qgv_redraw / redraw", "≥ 3",
-              [&](const std::string& n) { return med("qgv_redraw/" + n) / med("redraw/" + n); });
+              [&](const std::string& n) { return to_floor("redraw/" + n); });
+    // A peer's figure against ours, each over the floor measured beside it.
+    const std::pair<const char*, const char*> peers[] = {
+        {"qgv_redraw", "redraw"},          {"qgv_rubberband_move", "zoomrect_move"},
+        {"qgv_pan_move", "pan_move"},      {"qcp_replot", "redraw"},
+        {"qcp_wheel_notch", "wheel_notch"}, {"qcp_zoomrect_move", "zoomrect_move"},
+        {"qcp_pan_move", "pan_move"}};
+    for (const auto& [peer, ours] : peers) {
+        const std::string name = std::string(peer) + " / " + ours + ", each over its floor";
+        ratio_row(name.c_str(), "≥ 1.5", [&, peer = std::string(peer), ours = std::string(ours)](const std::string& n) {
+            return to_floor(peer + "/" + n) / to_floor(ours + "/" + n);
+        });
+    }
     s << "\n| Other target | Value | Target |\n|---|---:|---|\n";
     s << "| route_move/100 − route_move/0 | " << fmt(med("route_move/100") - med("route_move/0")).c_str()
       << " µs | < 100 µs |\n";
@@ -639,6 +803,11 @@ bool write_json(const QString& path)
         std::snprintf(buf, sizeof buf, "%.6g", value);
         s << (first ? "" : ",\n") << "  \"" << key.c_str() << "\": " << buf;
         first = false;
+        const auto floor = floors_beside.find(key);
+        if (floor != floors_beside.end() && floor->second > 0) {
+            std::snprintf(buf, sizeof buf, "%.6g", floor->second);
+            s << ",\n  \"" << key.c_str() << "/floor\": " << buf;
+        }
     }
     s << "\n}\n";
     return s.status() == QTextStream::Ok;
@@ -656,8 +825,12 @@ int main(int argc, char** argv)
             settings.quick = true;
         } else if (args[i] == QLatin1String("--json") && i + 1 < args.size()) {
             json = args[++i];
+        } else if (args[i] == QLatin1String("--window") && i + 1 < args.size()
+                   && std::sscanf(args[i + 1].toLatin1().constData(), "%dx%d", &win_w, &win_h) == 2
+                   && win_w >= 800 && win_h >= 800) {
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: zarn-bench [--quick] [--json FILE]\n");
+            std::fprintf(stderr, "usage: zarn-bench [--quick] [--json FILE] [--window WxH, at least 800x800]\n");
             return 2;
         }
     }
@@ -669,15 +842,17 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = settings.quick ? std::vector<int>{1000}
                                                   : std::vector<int>{1000, 10000, 100000, 1000000};
 
-    QPixmap floor_pixmap(side, side);
+    QPixmap floor_pixmap(win_w, win_h);
     floor_pixmap.fill(Qt::white);
     Blit_widget floor(floor_pixmap);
     const QRect screen = floor.screen()->geometry();
-    if (screen.width() < 2 * side)
-        std::fprintf(stderr, "zarn-bench: the screen is %d pixels wide; below %d the floor's window covers part of"
-                             " the drawing widget's, which makes the figures measured beside it too low\n",
-                     screen.width(), 2 * side);
-    floor.move(std::max(screen.width() - side, 0), 0);
+    // The host's window adds a toolbar and a status bar below its widget.
+    if (screen.width() < 2 * win_w || screen.height() < win_h + 200)
+        std::fprintf(stderr, "zarn-bench: the screen is %dx%d; below %dx%d the floor's window covers part of"
+                             " the other windows, or they do not fit, which makes the figures measured beside"
+                             " it too low\n",
+                     screen.width(), screen.height(), 2 * win_w, win_h + 200);
+    floor.move(std::max(screen.width() - win_w, 0), 0);
     floor.show();
     wait_exposed(&floor);
     floor_widget = &floor;
@@ -688,6 +863,8 @@ int main(int argc, char** argv)
     bench_readout();
     for (int n : sizes)
         bench_qgv(n);
+    for (int n : sizes)
+        bench_qcp(n);
     bench_routing();
     bench_trackball();
     bench_history();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/internal/Overlay_refresh.h>
 #include <ZARN/IO/internal/Shifted_picture.h>
 
 #include <QEnterEvent>
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -278,7 +280,39 @@ void Qt_widget::unlock()
         return;
     if (Locked > 0)
         --Locked;
-    do_paint();
+    if (Locked == 0 && overlay && overlay->partial)
+        refresh_overlay();
+    else
+        do_paint();
+}
+
+void Qt_widget::refresh_overlay()
+{
+    // Qt's xcb backing store sends the server the bounding rectangle of what one flush covers: the four
+    // strips of a large rubber band flushed together would cost the whole box. Rectangles that lie close
+    // enough for their bounding box to stay small (a line's pieces, a label) share a flush; the others get
+    // one each.
+    struct Group
+    {
+        QRegion region;
+        QRect bounds;
+        qint64 area;
+    };
+    QVarLengthArray<Group, 8> groups;
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    for (const QRect& r : overlay->region & rect()) {
+        const auto near = std::find_if(groups.begin(), groups.end(),
+                                       [&](const Group& g) { return area(g.bounds | r) <= 4 * (g.area + area(r)); });
+        if (near == groups.end()) {
+            groups.append({QRegion(r), r, area(r)});
+        } else {
+            near->region += r;
+            near->bounds |= r;
+            near->area += area(r);
+        }
+    }
+    for (const Group& g : groups)
+        repaint(g.region);
 }
 
 void Qt_widget::do_paint()
@@ -369,18 +403,32 @@ bool Qt_widget::draw_picture(bool with_tools)
     return true;
 }
 
-void Qt_widget::paintEvent(QPaintEvent*)
+void Qt_widget::paintEvent(QPaintEvent* e)
 {
     // The pixmap's painter is closed while the pixmap is copied, so that the copy shows a finished
     // picture, and opened again with the settings that drawing code relies on.
     const Painter_settings kept(*painter);
     painter->end();
     {
+        const QRegion& asked = e->region();
+        const bool whole = (QRegion(rect()) - asked).isEmpty();
+        const qreal ratio = pixmap->devicePixelRatio();
         QPainter screen(this);
-        screen.drawPixmap(shown_shift, *pixmap);
-        if (!shown_shift.isNull())
+        if (!shown_shift.isNull()) {
+            // A live pan: the picture drawn so far, moved, which the screen shows instead of the pixmap.
+            screen.drawPixmap(shown_shift, *pixmap);
             for (const QRect& strip : internal::Shifted_picture::uncovered(rect(), shown_shift))
                 screen.fillRect(strip, kept.background.color());
+        } else if (whole || ratio != std::round(ratio)) {
+            // A fractional ratio maps a logical rectangle onto device pixels with rounding that a copy of
+            // the same rectangle need not share; the whole copy, clipped to the event by Qt, has none.
+            screen.drawPixmap(0, 0, *pixmap);
+            if (whole)
+                unshown = false;
+        } else {
+            for (const QRect& r : asked)
+                screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
+        }
     }
     painter->begin(pixmap.get());
     kept.restore(*painter);

@@ -34,6 +34,7 @@ class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
 namespace internal {
 struct Picture_export;
+class Overlay_refresh;
 class Shifted_picture;
 struct Standard_layers;
 class Test_access;
@@ -168,8 +169,14 @@ public:
     int y_pixel_dist(double d) const;
 
     /// The painter all drawing goes through: open on the pixmap, or on the page while a print or an export
-    /// runs. The drawing state below reads and writes this painter.
-    QPainter& get_painter() { return *painter_in_use(); }
+    /// runs. The drawing state below reads and writes this painter. Taking it counts as drawing: the next
+    /// refresh copies the whole pixmap, not only a tool's overlay.
+    QPainter& get_painter()
+    {
+        if (!overlay)
+            unshown = true;
+        return *painter_in_use();
+    }
     /// The off-screen picture; its device pixel ratio is the widget's.
     QPixmap& get_pixmap() { return *pixmap; }
     /// The identity matrix given to the painter at construction; changes reach the painter only when the
@@ -373,8 +380,8 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     ///@}
-    /// Copies the whole pixmap to the screen, shifted during a live pan drag with the uncovered strips in
-    /// the background colour; nothing is drawn into the pixmap here.
+    /// Copies the pixmap to the screen where the event asks for it; during a live pan drag the whole pixmap,
+    /// shifted, with the uncovered strips in the background colour. Nothing is drawn into the pixmap here.
     void paintEvent(QPaintEvent* e) override;
     /// Gives the pixmap the new size, fits the requested window to it again and redraws; rangesChanged()
     /// is not emitted.
@@ -385,6 +392,7 @@ protected:
 private:
     friend class Qt_widget_standard_toolbar;
     friend struct internal::Picture_export;
+    friend class internal::Overlay_refresh;
     friend class internal::Shifted_picture;
     friend struct internal::Standard_layers;
     // The test suite's one door to what is private here; it exists in developer builds only.
@@ -421,6 +429,8 @@ private:
 
     void set_scales();
     void resize_pixmap();
+    /// The refresh that ends an overlay's lock: its region only, at once.
+    void refresh_overlay();
     /// Offers one event to the active layers: the ordinary ones unless a standard layer eats events,
     /// then the standard ones.
     /// False when a layer deleted the widget: nothing of it may be touched then.
@@ -476,6 +486,12 @@ private:
         Layer_pass* outer;
     };
     Layer_pass* passes = nullptr;
+    /// The tool overlay being drawn, if any (internal::Overlay_refresh): the unlock that releases the last
+    /// lock then copies only the region it touched.
+    internal::Overlay_refresh* overlay = nullptr;
+    /// Whether the pixmap may hold drawing that the screen does not show: set by get_painter() outside an
+    /// overlay, cleared by a paint event that copies the whole pixmap.
+    bool unshown = true;
 
     friend Qt_widget& noFill(Qt_widget& w);
     friend Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box);

@@ -10,16 +10,19 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_tool_support.h>
+#include <ZARN/IO/internal/Overlay_refresh.h>
 #include <ZARN/IO/internal/Shifted_picture.h>
 #include <ZARN/IO/internal/Xor_line_scratch.h>
 #include <ZARN/IO/Qt_widget_xpm_icons.h>
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QString>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -102,6 +105,8 @@ private:
     static QString printf_field(double v);
     /// The line from the grab point to (\a x, \a y) and \a label there, in the painter's raster operation.
     void draw_overlay(int x, int y, const QString& label);
+    /// The pixels that draw_overlay() with the same arguments can touch.
+    QRegion overlay_region(int x, int y, const QString& label);
 
     QCursor oldcursor;
     /// Whether oldcursor was the widget's own cursor at activation.
@@ -180,6 +185,10 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
         return;
     }
     QString label = drag_label(p.x() - first_x, p.y() - first_y);
+    internal::Overlay_refresh refresh(*widget);
+    if (!wasrepainted)
+        refresh.touch(overlay_region(x2, y2, drawn_label));
+    refresh.touch(overlay_region(p.x(), p.y(), label));
     internal::xor_redraw(
         *widget, !wasrepainted,
         [&] { draw_overlay(x2, y2, drawn_label); },
@@ -237,6 +246,21 @@ inline void Qt_widget_handtool::draw_overlay(int x, int y, const QString& label)
     line_scratch.draw(*widget, QLine(first_x, first_y, x, y));
     *widget << GREEN;
     p.drawText(x, y, label);
+}
+
+inline QRegion Qt_widget_handtool::overlay_region(int x, int y, const QString& label)
+{
+    const QPainter& p = widget->get_painter();
+    const int reach = internal::touch_reach(p.pen());
+    // Smoothed glyph edges stand a pixel or two beyond the font's metrics.
+    constexpr int ink = 3;
+    // From the font's extremes rather than the label's own box, which would shape the text once more: no
+    // glyph advances further than the widest, nor reaches further out than the largest bearings.
+    const QFontMetrics fm = p.fontMetrics();
+    const QRect text(QPoint(x + std::min(0, fm.minLeftBearing()) - ink, y - fm.ascent() - ink),
+                     QPoint(x + int(label.size()) * fm.maxWidth() - std::min(0, fm.minRightBearing()) + ink,
+                            y + fm.descent() + ink));
+    return internal::line_region(QLine(first_x, first_y, x, y), reach) + text;
 }
 
 } // namespace ZARN

@@ -9,13 +9,17 @@
 #include <QCursor>
 #include <QObject>
 #include <QPainter>
+#include <QLine>
 #include <QPen>
 #include <QRect>
+#include <QRegion>
 #include <QTimerEvent>
 #include <QWidget>
 #include <Qt>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace ZARN {
 namespace internal {
@@ -171,6 +175,44 @@ inline bool xor_reproducible(Qt_widget& w)
 inline int xor_reach(const QPen& pen)
 {
     return int(std::ceil(pen.widthF())) + 3;
+}
+
+/// How far the pixels of a line or outline drawn with \a pen stand from its geometry: half the pen's width
+/// (a rectangle's mitred corners and a square cap reach no further along either axis), and two pixels for
+/// the rounding of the pen's edges and of a hairline's ends onto the pixel grid. Tighter than xor_reach(),
+/// which pads scratch images.
+inline int touch_reach(const QPen& pen)
+{
+    return int(std::ceil(pen.widthF() / 2)) + 2;
+}
+
+/// The pixels that an outline of \a box with a pen of reach \a reach can touch: four strips along its edges,
+/// not the inside, so that refreshing a large rubber band costs its outline only.
+inline QRegion outline_region(const QRect& box, int reach)
+{
+    QRegion r(box.adjusted(-reach, -reach, reach, reach));
+    const QRect inside = box.adjusted(reach, reach, -reach, -reach);
+    if (inside.isValid())
+        r -= QRegion(inside);
+    return r;
+}
+
+/// The pixels that \a line drawn with a pen of reach \a reach can touch, as the bounding boxes of pieces of
+/// it 32 pixels long along its longer axis: a long slanted line costs a band along it, not its bounding box.
+inline QRegion line_region(const QLine& line, int reach)
+{
+    constexpr int piece = 32;
+    const int dx = line.dx(), dy = line.dy();
+    const int steps = std::max(1, (std::max(std::abs(dx), std::abs(dy)) + piece - 1) / piece);
+    QRegion r;
+    QPoint from = line.p1();
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint to(line.x1() + int(std::lround(double(dx) * i / steps)),
+                        line.y1() + int(std::lround(double(dy) * i / steps)));
+        r += QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach);
+        from = to;
+    }
+    return r;
 }
 
 } // namespace internal

@@ -10,6 +10,7 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_tool_support.h>
+#include <ZARN/IO/internal/Overlay_refresh.h>
 #include <ZARN/IO/internal/Xor_box.h>
 
 #include <QCursor>
@@ -79,6 +80,12 @@ private:
     {
         band.draw(*widget, first_x, first_y, x - first_x, y - first_y);
     }
+    /// The pixels the rubber band to (\a x, \a y) can touch, for the refresh after drawing it.
+    QRegion band_region(int x, int y)
+    {
+        return internal::outline_region(QRect(QPoint(first_x, first_y), QPoint(x, y)).normalized(),
+                                        internal::touch_reach(widget->get_painter().pen()));
+    }
     /// Takes the rubber band out of the pixmap, if it is there; the rectangle stays pending.
     void erase();
 
@@ -132,6 +139,10 @@ inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
     if (!on_first)
         return;
     const QPoint p = e->position().toPoint();
+    internal::Overlay_refresh refresh(*widget);
+    if (!widgetrepainted)
+        refresh.touch(band_region(x2, y2));
+    refresh.touch(band_region(p.x(), p.y()));
     noFill(*widget);
     internal::xor_redraw(
         *widget, !widgetrepainted,
@@ -187,6 +198,9 @@ inline void Qt_widget_zoomrect::deactivating()
 
 inline void Qt_widget_zoomrect::erase()
 {
+    internal::Overlay_refresh refresh(*widget);
+    if (!widgetrepainted)
+        refresh.touch(band_region(x2, y2));
     noFill(*widget);
     internal::xor_redraw(
         *widget, !widgetrepainted,
