@@ -1,10 +1,19 @@
 # SPDX-License-Identifier: LGPL-3.0-or-later
-# Runs the benchmark's quick form and checks that its JSON holds every key with a positive number.
+# Runs the benchmark's quick form and checks that its JSON holds every key with a positive number, and that
+# its Markdown page section is put in place of the one a page already holds, the text around it kept.
 # Deliberately no check on the values themselves: speed is read from the table, not asserted by CI.
 file(REMOVE ${JSON})
-execute_process(COMMAND ${BENCH} --quick --json ${JSON} RESULT_VARIABLE rc)
+set(page ${JSON}.md)
+file(WRITE ${page} "Before.\n\n<!-- zarn-bench --markdown, 800x800: a new run replaces this section -->\nold\n"
+                   "<!-- end of zarn-bench 800x800 -->\nAfter.\n")
+execute_process(COMMAND ${BENCH} --quick --json ${JSON} --markdown ${page} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zarn-bench --quick exited with ${rc}")
+endif()
+file(READ ${page} markdown)
+if(NOT markdown MATCHES "^Before\\.\n\n<!-- zarn-bench --markdown, 800x800[^\n]*\n### 800x800\n.*\\| Ratio \\|.*<!-- end of zarn-bench 800x800 -->\nAfter\\.\n$"
+   OR markdown MATCHES "\nold\n")
+    message(FATAL_ERROR "zarn-bench --markdown did not replace its section of ${page}:\n${markdown}")
 endif()
 file(READ ${JSON} text)
 # Every figure measured beside a floor has that floor under its key followed by /floor.

@@ -14,6 +14,7 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextStream>
+#include <QThread>
 #include <QWindow>
 #include <QToolButton>
 #include <QtGlobal>
@@ -790,6 +792,52 @@ QString table(const std::vector<int>& sizes)
     return out;
 }
 
+/*!
+  Puts \a tables, this run's, into the page \a path as the section of this window size, between two marker
+  comments: a later run at the same size replaces its section, and what else the page holds (the other
+  size's section, the text around them) stays as it is. A page without the section gets it at its end.
+*/
+bool write_markdown(const QString& path, const QString& tables)
+{
+    const QString size = QStringLiteral("%1x%2").arg(win_w).arg(win_h);
+    const QString begin = QStringLiteral("<!-- zarn-bench --markdown, %1: a new run replaces this section -->\n").arg(size);
+    const QString end = QStringLiteral("<!-- end of zarn-bench %1 -->\n").arg(size);
+    QString cpu;
+    QFile info(QStringLiteral("/proc/cpuinfo"));
+    if (info.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("model name")) {
+                cpu = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+                break;
+            }
+    const QString section = begin + QStringLiteral("### %1\n\nRun on %2 processors (%3), Qt %4, %5.\n\n")
+                                        .arg(size)
+                                        .arg(QThread::idealThreadCount())
+                                        .arg(cpu.isEmpty() ? QStringLiteral("CPU model unknown") : cpu)
+                                        .arg(QString::fromLatin1(qVersion()))
+                                        .arg(QDate::currentDate().toString(Qt::ISODate))
+                          + tables + end;
+
+    QFile file(path);
+    QString page;
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        page = QString::fromUtf8(file.readAll());
+        file.close();
+    }
+    const qsizetype from = page.indexOf(begin);
+    const qsizetype to = from < 0 ? -1 : page.indexOf(end, from);
+    if (to >= 0)
+        page.replace(from, to + end.size() - from, section);
+    else
+        page += (page.isEmpty() || page.endsWith(QLatin1String("\n\n")) ? QString() : QStringLiteral("\n")) + section;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = page.toUtf8();
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
 bool write_json(const QString& path)
 {
     QFile f(path);
@@ -819,18 +867,21 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QString json;
+    QString markdown;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--quick")) {
             settings.quick = true;
         } else if (args[i] == QLatin1String("--json") && i + 1 < args.size()) {
             json = args[++i];
+        } else if (args[i] == QLatin1String("--markdown") && i + 1 < args.size()) {
+            markdown = args[++i];
         } else if (args[i] == QLatin1String("--window") && i + 1 < args.size()
                    && std::sscanf(args[i + 1].toLatin1().constData(), "%dx%d", &win_w, &win_h) == 2
                    && win_w >= 800 && win_h >= 800) {
             ++i;
         } else {
-            std::fprintf(stderr, "usage: zarn-bench [--quick] [--json FILE] [--window WxH, at least 800x800]\n");
+            std::fprintf(stderr, "usage: zarn-bench [--quick] [--json FILE] [--markdown FILE] [--window WxH, at least 800x800]\n");
             return 2;
         }
     }
@@ -875,6 +926,10 @@ int main(int argc, char** argv)
     std::fputs(md.toUtf8().constData(), stdout);
     if (!json.isEmpty() && !write_json(json)) {
         std::fprintf(stderr, "zarn-bench: cannot write %s\n", qPrintable(json));
+        return 1;
+    }
+    if (!markdown.isEmpty() && !write_markdown(markdown, md)) {
+        std::fprintf(stderr, "zarn-bench: cannot write %s\n", qPrintable(markdown));
         return 1;
     }
     return 0;
