@@ -829,7 +829,11 @@ void Qt_widget::render_through(QPainter& target, bool as_on_screen)
     // however the drawing ends.
     auto end = qScopeGuard([this] {
         print_painter = nullptr;
-        end_drawing();
+        // Only the caller's painter got the picture: the pixmap and the screen are as they were, so the
+        // lock ends without the repaint of unlock(), which on Wayland would cost a new shared-memory buffer.
+        drawing = false;
+        if (Locked > 0)
+            --Locked;
     });
     if (!draw_picture(false))
         end.dismiss();
