@@ -31,6 +31,13 @@ inline bool platformActivatesWindows()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+/// Whether QScreen::grabWindow() reads what the display shows: the X server answers it, a Wayland
+/// compositor gives clients none of its pixels.
+inline bool platformGrabsScreen()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 /// Shows \a w and makes it the active window, which window-wide shortcuts and the keyboard focus need.
 /// Where the platform cannot activate it, Qt is told directly, as the compositor's keyboard would tell it;
 /// keys sent to the focus widget then take the path a user's keys take. False when either wait fails.
