@@ -87,9 +87,13 @@ protected:
 };
 
 /// Whether \a w holds no lock: only then does do_paint() copy the pixmap to the screen, which on a shown
-/// widget with an area is a paint event at once. Nothing else changes.
+/// widget with an area is a paint event at once. Nothing else changes, but for one wait on Wayland: a
+/// window whose frame callback came late (a busy machine) counts as hidden there, and Qt paints it only once
+/// the compositor's next frame shows it again.
 inline bool holdsNoLock(ZARN::Qt_widget& w)
 {
+    if (!QTest::qWaitForWindowExposed(w.window()))
+        return false;
     Paint_counter counter(&w);
     w.do_paint();
     return counter.count > 0;
