@@ -24,18 +24,24 @@ inline void failOnAnyWarning()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }
 
+/// Whether the program runs on one of Qt's Wayland platforms (wayland, wayland-egl).
+inline bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 /// Whether the platform lets a program activate its own windows: X11 does; on Wayland only the compositor
 /// does, by giving a window the keyboard, which a headless compositor with no seat never gives.
 inline bool platformActivatesWindows()
 {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !onWayland();
 }
 
 /// Whether QScreen::grabWindow() reads what the display shows: the X server answers it, a Wayland
-/// compositor gives clients none of its pixels.
+/// compositor gives clients none of its pixels (the grab is a null image).
 inline bool platformGrabsScreen()
 {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !onWayland();
 }
 
 /// Shows \a w and makes it the active window, which window-wide shortcuts and the keyboard focus need.
