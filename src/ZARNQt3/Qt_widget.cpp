@@ -824,12 +824,18 @@ void Qt_widget::render_through(QPainter& target, bool as_on_screen)
         target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
     }
     print_painter = &target;
+    const bool was_unshown = unshown;
     start_drawing();
     // The painter is the caller's and dies with its frame: get_painter() must not answer it afterwards,
     // however the drawing ends.
-    auto end = qScopeGuard([this] {
+    auto end = qScopeGuard([this, was_unshown] {
         print_painter = nullptr;
-        end_drawing();
+        // Only the caller's painter got the picture: the pixmap and the screen are as they were, so the
+        // lock ends without the repaint of unlock(), which on Wayland would cost a new shared-memory buffer.
+        unshown = was_unshown;
+        drawing = false;
+        if (Locked > 0)
+            --Locked;
     });
     if (!draw_picture(false))
         end.dismiss();

@@ -24,11 +24,24 @@ inline void failOnAnyWarning()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }
 
+/// Whether the program runs on one of Qt's Wayland platforms (wayland, wayland-egl).
+inline bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 /// Whether the platform lets a program activate its own windows: X11 does; on Wayland only the compositor
 /// does, by giving a window the keyboard, which a headless compositor with no seat never gives.
 inline bool platformActivatesWindows()
 {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !onWayland();
+}
+
+/// Whether QScreen::grabWindow() reads what the display shows: the X server answers it, a Wayland
+/// compositor gives clients none of its pixels (the grab is a null image).
+inline bool platformGrabsScreen()
+{
+    return !onWayland();
 }
 
 /// Shows \a w and makes it the active window, which window-wide shortcuts and the keyboard focus need.
@@ -80,9 +93,13 @@ protected:
 };
 
 /// Whether \a w holds no lock: only then does do_paint() copy the pixmap to the screen, which on a shown
-/// widget with an area is a paint event at once. Nothing else changes.
+/// widget with an area is a paint event at once. Nothing else changes, but for one wait on Wayland: a
+/// window whose frame callback came late (a busy machine) counts as hidden there, and Qt paints it only once
+/// the compositor's next frame shows it again.
 inline bool holdsNoLock(ZARN::Qt_widget& w)
 {
+    if (!QTest::qWaitForWindowExposed(w.window()))
+        return false;
     Paint_counter counter(&w);
     w.do_paint();
     return counter.count > 0;

@@ -433,16 +433,20 @@ void tst_Export::exportLeavesThePixmapAndPainterAlone()
     s.w.setLineWidth(5);
     const QImage before = s.pixmap();
     QTemporaryDir dir;
+    // Nor the screen: only the file gets the picture, and no repaint follows.
+    const ZarnTest::Paint_counter paints(&s.w);
 
     for (const char* name : {"a.png", "a.svg", "a.pdf"}) {
         const Export_result r = ZARN::export_picture(s.w, dir.filePath(QLatin1String(name)));
         QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(paints.count, 0);
         QCOMPARE(ZarnTest::differingPixels(s.pixmap(), before), 0);
         QCOMPARE(s.w.color(), QColor(Qt::cyan));
         QCOMPARE(s.w.lineWidth(), 5u);
         QVERIFY(!s.w.isFilled());
         QCOMPARE(s.w.get_painter().device(), static_cast<QPaintDevice*>(&s.w.get_pixmap()));
     }
+    QVERIFY(ZarnTest::holdsNoLock(s.w));
     const QImage png(dir.filePath("a.png"));
     QCOMPARE(checkSamples(png, s.w.devicePixelRatio()), QString());
 }

@@ -84,9 +84,7 @@ struct Host
     {
         for (ZARN::Qt_widget_layer* l : layers)
             w->attach(l);
-        mw.show();
-        mw.activateWindow();
-        if (!QTest::qWaitForWindowActive(&mw))
+        if (!ZarnTest::showActive(&mw))
             return false;
         w->set_window(0, 240, 0, 180);
         redraws = 0;
@@ -106,9 +104,12 @@ struct Host
     }
     // A key typed on the window, which Qt hands to the focus widget.
     void type(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(mw.windowHandle(), key, modifiers); }
-    // What the X server shows of the widget.
+    // What the X server shows of the widget. A Wayland compositor lets no client read its pixels: there
+    // the widget paints itself into an image, through the paint event that fills the screen.
     QImage screen() const
     {
+        if (!ZarnTest::platformGrabsScreen())
+            return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QPoint g = w->mapToGlobal(QPoint(0, 0));
         return w->screen()->grabWindow(0, g.x(), g.y(), w->width(), w->height()).toImage().convertToFormat(
             QImage::Format_RGB32);

@@ -1181,7 +1181,7 @@ void tst_Qt_widget_OpenGL::keysTurnZoomAndReset()
              qPrintable(describe(after)));
 
     // A real key press on the focused viewer does the same again.
-    f.viewer.activateWindow();
+    QVERIFY(ZarnTest::showActive(&f.viewer));
     QTRY_VERIFY(f.viewer.hasFocus());
     QTest::keyClick(&f.viewer, Qt::Key(key), modifiers);
     const Turn twice = turnOf(times(linearPart(f.viewer.rotation), transposed(before)));

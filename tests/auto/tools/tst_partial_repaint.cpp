@@ -165,6 +165,8 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
         if (unrefreshed && paints.partial + paints.full == paints_before)
             continue;
         unrefreshed = false;
+        if (!ZarnTest::platformGrabsScreen())
+            continue;
         const QImage shown = onScreen(n);
         const QImage pixmap = pixmapImage(n);
         QCOMPARE(shown.size(), pixmap.size());
@@ -175,13 +177,16 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
                                  .arg(last)
                                  .arg(stale)));
     }
+    // Otherwise the storm proved nothing about the partial refresh.
+    QVERIFY2(paints.partial > 20, qPrintable(QStringLiteral("%1 partial paints").arg(paints.partial)));
+    if (!ZarnTest::platformGrabsScreen())
+        QSKIP("Wayland gives a client none of the compositor's pixels: what the partial paints left on screen "
+              "can only be compared with the pixmap through the X server");
     if (unrefreshed)
         n.w->do_paint();
     const QImage before = onScreen(n);
     n.w->repaint();
     QCOMPARE(ZarnTest::differingPixels(before, onScreen(n)), 0);
-    // Otherwise the storm proved nothing about the partial refresh.
-    QVERIFY2(paints.partial > 20, qPrintable(QStringLiteral("%1 partial paints").arg(paints.partial)));
 }
 
 QTEST_MAIN(tst_Partial_repaint)

@@ -469,7 +469,9 @@ void tst_Wheel_zoom::noZoomDuringAPendingDrag()
     QTest::mousePress(f.w, Qt::LeftButton, {}, QPoint(50, 50));
     if (release)
         QTest::mouseRelease(f.w, Qt::LeftButton, {}, QPoint(50, 50));
-    QTest::mouseMove(f.w, QPoint(120, 90));
+    // Through the window, as the platform delivers a move: QTest moves a widget's pointer with no button
+    // held by setting the cursor position, which Wayland does not let a client do.
+    QTest::mouseMove(f.w->window()->windowHandle(), f.w->mapTo(f.w->window(), QPoint(120, 90)));
 
     QSignalSpy changed(f.w, SIGNAL(rangesChanged()));
     notch(*f.w, QPointF(120, 90));
