@@ -10,7 +10,7 @@
 
 #include <sys/resource.h>
 
-namespace ZarnTest {
+namespace zarn_test {
 
 // Caps the process's address space at what it maps now plus 256 MiB, for one test function. A reader that
 // believes a declared count or length asks for gigabytes and gets std::bad_alloc, which fails the test
@@ -45,6 +45,6 @@ private:
     rlimit saved_;
 };
 
-} // namespace ZarnTest
+} // namespace zarn_test
 
 #endif

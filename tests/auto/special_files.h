@@ -18,7 +18,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace ZarnTest {
+namespace zarn_test {
 
 /// Makes a named pipe at \a path; false if it cannot.
 inline bool makeFifo(const QString& path)
@@ -95,6 +95,6 @@ private:
     void (*previousHandler)(int);
 };
 
-} // namespace ZarnTest
+} // namespace zarn_test
 
 #endif

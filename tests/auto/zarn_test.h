@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace ZarnTest {
+namespace zarn_test {
 
 /// Call from a test's init(): any Qt warning during the test function is a failure.
 inline void failOnAnyWarning()
@@ -105,6 +105,6 @@ inline bool holdsNoLock(ZARN::Qt_widget& w)
     return counter.count > 0;
 }
 
-} // namespace ZarnTest
+} // namespace zarn_test
 
 #endif

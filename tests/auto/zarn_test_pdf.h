@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // PDF files read the way a reader sees them, through poppler's tools (poppler-utils): how many pages, each
 // page as a picture, the words on a page. A tool that is missing or fails is a Qt warning, which fails a
-// test that calls ZarnTest::failOnAnyWarning(), with the reason.
+// test that calls zarn_test::failOnAnyWarning(), with the reason.
 #ifndef ZARN_TEST_PDF_H
 #define ZARN_TEST_PDF_H
 
@@ -18,7 +18,7 @@
 
 #include <optional>
 
-namespace ZarnTest {
+namespace zarn_test {
 
 /// Runs poppler's \a tool with \a args and returns its standard output; warns and returns nothing when
 /// the tool is missing or fails.
@@ -84,6 +84,6 @@ inline QStringList sheetWords(const QString& pdf, int sheet)
     return text->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-} // namespace ZarnTest
+} // namespace zarn_test
 
 #endif

@@ -155,7 +155,7 @@ void tst_Point_file::missingFileIsRefusedByName()
 
 void tst_Point_file::deviceWithoutLineEndsIsRefusedAtItsFirstLine()
 {
-    ZarnTest::AddressSpaceCap cap; // a reader that holds the line whole takes every byte it is given
+    zarn_test::AddressSpaceCap cap; // a reader that holds the line whole takes every byte it is given
     const Point_file::Result r = Point_file::read(QStringLiteral("/dev/zero"));
     QVERIFY(!r.ok);
     QCOMPARE(r.bad_line, 1);
@@ -194,7 +194,7 @@ void tst_Point_file::pipesAreReadToTheirEnd()
         });
     } else {
         path = dir.filePath(QStringLiteral("fifo-%1").arg(++files));
-        QVERIFY(ZarnTest::makeFifo(path));
+        QVERIFY(zarn_test::makeFifo(path));
         const QByteArray local = QFile::encodeName(path);
         if (kind == QLatin1String("slow writer")) {
             // Open before the reader comes (read and write, which Linux opens at once), then one line at a
@@ -297,17 +297,17 @@ void tst_Point_file::writerRefusesSpecialTargets()
     QTemporaryDir here;
     const QString path = here.filePath(QStringLiteral("points.txt"));
     const QString special = kind == QLatin1String("link") ? here.filePath(QStringLiteral("fifo")) : path;
-    QVERIFY(kind == QLatin1String("socket") ? ZarnTest::makeSocket(special) : ZarnTest::makeFifo(special));
+    QVERIFY(kind == QLatin1String("socket") ? zarn_test::makeSocket(special) : zarn_test::makeFifo(special));
     if (special != path)
         QVERIFY(QFile::link(special, path));
     const QStringList entries = QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    const QString kindBefore = ZarnTest::fileKind(path);
+    const QString kindBefore = zarn_test::fileKind(path);
 
     const Outcome written = Point_file::write(path, {{1, 2}});
     QVERIFY(!written.ok);
     QVERIFY2(written.error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(written.error));
     QVERIFY2(written.error.contains(QStringLiteral("not a regular file")), qPrintable(written.error));
-    QCOMPARE(ZarnTest::fileKind(path), kindBefore);
+    QCOMPARE(zarn_test::fileKind(path), kindBefore);
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
 }
 
@@ -327,12 +327,12 @@ void tst_Point_file::shortWriteKeepsTheOldFile()
         points.emplace_back(i / 3.0, -i / 7.0);
     Outcome written;
     {
-        const ZarnTest::File_size_limit full(1000);
+        const zarn_test::File_size_limit full(1000);
         written = Point_file::write(path, points);
     }
     QVERIFY(!written.ok);
     QVERIFY2(written.error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(written.error));
-    QVERIFY2(written.error.contains(ZarnTest::fileTooLarge()), qPrintable(written.error));
+    QVERIFY2(written.error.contains(zarn_test::fileTooLarge()), qPrintable(written.error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);

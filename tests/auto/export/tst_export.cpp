@@ -159,7 +159,7 @@ class tst_Export : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void pngAtScaleOneIsThePixmapPixelForPixel();
     void pngAtOtherScalesIsDrawnAtThatSize_data();
@@ -194,10 +194,10 @@ void tst_Export::pngAtScaleOneIsThePixmapPixelForPixel()
     QVERIFY(r.error.isEmpty());
     const QImage png = QImage(file).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(png.size(), screen.size());
-    QCOMPARE(ZarnTest::differingPixels(png, screen), 0);
+    QCOMPARE(zarn_test::differingPixels(png, screen), 0);
     QCOMPARE(checkSamples(png, s.w.devicePixelRatio()), QString());
     // What the widget shows, too, not only what its pixmap holds.
-    QCOMPARE(ZarnTest::differingPixels(png, s.w.grab().toImage().convertToFormat(QImage::Format_RGB32)), 0);
+    QCOMPARE(zarn_test::differingPixels(png, s.w.grab().toImage().convertToFormat(QImage::Format_RGB32)), 0);
 }
 
 void tst_Export::pngAtOtherScalesIsDrawnAtThatSize_data()
@@ -340,9 +340,9 @@ void tst_Export::pdfIsOnePageOfThePicture()
     const Export_result r = ZARN::export_picture(s.w, file);
     QVERIFY2(r.ok, qPrintable(r.error));
 
-    QCOMPARE(ZarnTest::pageCount(file), 1);
+    QCOMPARE(zarn_test::pageCount(file), 1);
     // At 72 dpi a pixel is a point: the page is the widget's size in points.
-    const QList<QImage> pages = ZarnTest::sheets(file, 72);
+    const QList<QImage> pages = zarn_test::sheets(file, 72);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.at(0).size(), QSize(320, 240));
     QCOMPARE(checkSamples(pages.at(0), 1), QString());
@@ -434,19 +434,19 @@ void tst_Export::exportLeavesThePixmapAndPainterAlone()
     const QImage before = s.pixmap();
     QTemporaryDir dir;
     // Nor the screen: only the file gets the picture, and no repaint follows.
-    const ZarnTest::Paint_counter paints(&s.w);
+    const zarn_test::Paint_counter paints(&s.w);
 
     for (const char* name : {"a.png", "a.svg", "a.pdf"}) {
         const Export_result r = ZARN::export_picture(s.w, dir.filePath(QLatin1String(name)));
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(paints.count, 0);
-        QCOMPARE(ZarnTest::differingPixels(s.pixmap(), before), 0);
+        QCOMPARE(zarn_test::differingPixels(s.pixmap(), before), 0);
         QCOMPARE(s.w.color(), QColor(Qt::cyan));
         QCOMPARE(s.w.lineWidth(), 5u);
         QVERIFY(!s.w.isFilled());
         QCOMPARE(s.w.get_painter().device(), static_cast<QPaintDevice*>(&s.w.get_pixmap()));
     }
-    QVERIFY(ZarnTest::holdsNoLock(s.w));
+    QVERIFY(zarn_test::holdsNoLock(s.w));
     const QImage png(dir.filePath("a.png"));
     QCOMPARE(checkSamples(png, s.w.devicePixelRatio()), QString());
 }
@@ -553,16 +553,16 @@ void tst_Export::specialTargetsAreRefusedAndLeftAlone()
     const bool link = target.startsWith(QLatin1String("link"));
     const QString special = link ? named : name;
     if (target.endsWith(QLatin1String("fifo"))) {
-        QVERIFY(ZarnTest::makeFifo(special));
+        QVERIFY(zarn_test::makeFifo(special));
     } else if (target == QLatin1String("socket")) {
-        QVERIFY(ZarnTest::makeSocket(special));
+        QVERIFY(zarn_test::makeSocket(special));
     } else {
         QFile f(special);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     if (link)
         QVERIFY(QFile::link(named, name));
-    const QString kind = ZarnTest::fileKind(name);
+    const QString kind = zarn_test::fileKind(name);
     const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
     const Export_result r = ZARN::export_picture(s.w, name);
@@ -576,7 +576,7 @@ void tst_Export::specialTargetsAreRefusedAndLeftAlone()
         QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + name), qPrintable(r.error));
         QVERIFY2(r.error.contains(QStringLiteral("not a regular file")), qPrintable(r.error));
         QVERIFY(s.log.isEmpty()); // refused before drawing
-        QCOMPARE(ZarnTest::fileKind(name), kind);
+        QCOMPARE(zarn_test::fileKind(name), kind);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
 }
@@ -609,12 +609,12 @@ void tst_Export::shortWriteIsReportedAndKeepsTheOldFile()
     }
     Export_result r;
     {
-        const ZarnTest::File_size_limit full(room);
+        const zarn_test::File_size_limit full(room);
         r = ZARN::export_picture(s.w, file);
     }
     QVERIFY(!r.ok);
     QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
-    QVERIFY2(r.error.endsWith(ZarnTest::fileTooLarge()), qPrintable(r.error));
+    QVERIFY2(r.error.endsWith(zarn_test::fileTooLarge()), qPrintable(r.error));
     QCOMPARE(head(file, 2 * old.size()), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QFileInfo(file).fileName()});
 

@@ -236,7 +236,7 @@ void tst_Help_history::hostileBytesKeepWhatWasSound()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
-    ZarnTest::AddressSpaceCap cap;
+    zarn_test::AddressSpaceCap cap;
 
     const QStringList read = read_help_history(bytes);
     QCOMPARE(read, expected);
@@ -261,7 +261,7 @@ void tst_Help_history::gigabyteEntryOfASparseFileIsPassedOver()
     file.close();
 
     QVERIFY(file.open(QIODevice::ReadOnly));
-    ZarnTest::AddressSpaceCap cap;
+    zarn_test::AddressSpaceCap cap;
     QCOMPARE(read_help_history(file), QStringList({"a.html", "b.html"}));
 }
 
@@ -317,7 +317,7 @@ void tst_Help_history::randomBytesStayWithinTheirSize_data()
 void tst_Help_history::randomBytesStayWithinTheirSize()
 {
     QFETCH(QByteArray, bytes);
-    ZarnTest::AddressSpaceCap cap;
+    zarn_test::AddressSpaceCap cap;
 
     const QStringList read = read_help_history(bytes);
     QVERIFY2(read.size() <= 20, qPrintable(QString::number(read.size())));

@@ -239,7 +239,7 @@ class tst_Help_window : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
     void cleanup() { delete window; }
 
     void emptyHomeLeavesEverythingEmpty();
@@ -283,7 +283,7 @@ private:
     [[nodiscard]] static bool showActive(QWidget* w)
     {
         w->resize(700, 500);
-        return ZarnTest::showActive(w);
+        return zarn_test::showActive(w);
     }
     QPointer<Printing_help_window> window;
 };
@@ -477,8 +477,8 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem()
     QFETCH(QString, route);
 
     Help_dir d;
-    QVERIFY(ZarnTest::makeFifo(d.pagePath("pipe.html")));
-    QVERIFY(ZarnTest::makeSocket(d.pagePath("socket.html")));
+    QVERIFY(zarn_test::makeFifo(d.pagePath("pipe.html")));
+    QVERIFY(zarn_test::makeSocket(d.pagePath("socket.html")));
     QVERIFY(QDir(d.pages()).mkdir(QStringLiteral("sub")));
     {
         QFile huge(d.pagePath("huge.html")); // sparse: a hole of 64 MiB and a byte
@@ -497,7 +497,7 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem()
     d.writePage("deep.html", deep + "</body></html>");
     d.writePage("links.html", "<html><body><p><a href=\"" + name.toUtf8() + "\">the page</a></p></body></html>");
 
-    ZarnTest::AddressSpaceCap cap; // /dev/zero read as a page takes every byte it is given
+    zarn_test::AddressSpaceCap cap; // /dev/zero read as a page takes every byte it is given
     auto* w = make(route == QLatin1String("home") ? name : QStringLiteral("links.html"), d);
     QTextBrowser* b = browserOf(w);
     if (route == QLatin1String("link")) {
@@ -528,11 +528,11 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem()
 void tst_Help_window::imagesNamingSpecialFilesAreNotRead()
 {
     Help_dir d;
-    QVERIFY(ZarnTest::makeFifo(d.pagePath("pipe.png")));
+    QVERIFY(zarn_test::makeFifo(d.pagePath("pipe.png")));
     d.writePage("images.html", "<html><head><title>Images</title></head><body><p>Before</p>"
                                "<img src=\"/dev/zero\"><img src=\"/dev/urandom\"><img src=\"pipe.png\">"
                                "<img src=\"red.png\"><p>After</p></body></html>");
-    ZarnTest::AddressSpaceCap cap;
+    zarn_test::AddressSpaceCap cap;
     auto* w = make(QStringLiteral("images.html"), d);
     QVERIFY(showActive(w)); // images are read when the page is laid out and painted
     QTextBrowser* b = browserOf(w);
@@ -822,7 +822,7 @@ QPrinter* pdfPrinter(const QString& file)
 // the margins hold nothing else. The number is also read back as text.
 void checkSheets(const QString& pdf, const Sheet_geometry& g, int count)
 {
-    const QList<QImage> sheets = ZarnTest::sheets(pdf, g.dpi);
+    const QList<QImage> sheets = zarn_test::sheets(pdf, g.dpi);
     QCOMPARE(sheets.size(), count);
     const QRect body = g.body;
     const int ascent = QFontMetrics(QFont()).ascent();
@@ -845,7 +845,7 @@ void checkSheets(const QString& pdf, const Sheet_geometry& g, int count)
         QVERIFY2(inkBox(s, QRect(0, 0, body.left(), s.height())).isEmpty(), qPrintable(where + ": left margin"));
         QVERIFY2(inkBox(s, QRect(body.right() + 2, 0, s.width(), s.height())).isEmpty(),
                  qPrintable(where + ": right margin"));
-        const QStringList words = ZarnTest::sheetWords(pdf, i + 1);
+        const QStringList words = zarn_test::sheetWords(pdf, i + 1);
         QVERIFY2(!words.isEmpty(), qPrintable(where + " has no words"));
         QCOMPARE(words.last(), QString::number(i + 1));
     }
@@ -870,8 +870,8 @@ void tst_Help_window::shortPagePrintsOnOneNumberedSheet()
     printer.reset();
 
     checkSheets(pdf, g, 1);
-    QCOMPARE(ZarnTest::sheetWords(pdf, 1), QString("Index Read the second page next. 1").split(' '));
-    const QImage sheet = ZarnTest::sheets(pdf, g.dpi).at(0);
+    QCOMPARE(zarn_test::sheetWords(pdf, 1), QString("Index Read the second page next. 1").split(' '));
+    const QImage sheet = zarn_test::sheets(pdf, g.dpi).at(0);
     sheet.save(QStringLiteral("/tmp/help-short-sheet.png"));
     // The image resolved through the window's path, and the link is blue.
     QVERIFY(hasColour(sheet, g.body, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }));
@@ -900,7 +900,7 @@ void tst_Help_window::longPagePrintsEveryLineOnceOnNumberedSheets()
     const Sheet_geometry g(*printer);
     w->renderToPrinter(*printer);
     printer.reset();
-    const QStringList first = ZarnTest::sheetWords(probe, 1);
+    const QStringList first = zarn_test::sheetWords(probe, 1);
     QVERIFY(first.size() > 4);
     const int perSheet = first.at(first.size() - 2).toInt();
     QVERIFY2(perSheet > 10, qPrintable(first.join(' ')));
@@ -918,7 +918,7 @@ void tst_Help_window::longPagePrintsEveryLineOnceOnNumberedSheets()
     checkSheets(pdf, g, sheets);
     QStringList read;
     for (int s = 1; s <= sheets; ++s) {
-        QStringList words = ZarnTest::sheetWords(pdf, s);
+        QStringList words = zarn_test::sheetWords(pdf, s);
         QVERIFY(!words.isEmpty());
         QCOMPARE(words.takeLast(), QString::number(s));
         read += words;
@@ -928,7 +928,7 @@ void tst_Help_window::longPagePrintsEveryLineOnceOnNumberedSheets()
         expected << QStringLiteral("Line") << QString::number(i);
     QCOMPARE(read, expected);
     if (extra == -1)
-        ZarnTest::sheets(pdf, g.dpi).at(2).save(QStringLiteral("/tmp/help-long-sheet3.png"));
+        zarn_test::sheets(pdf, g.dpi).at(2).save(QStringLiteral("/tmp/help-long-sheet3.png"));
 }
 
 void tst_Help_window::printAcceleratorAsksForAPrinter_data()
@@ -1001,9 +1001,9 @@ void tst_Help_window::pageInASubdirectoryPrintsItsImagesAndNeighbouringLinks()
     printer.reset();
 
     // pdftotext writes the "fi" of "five" as its ligature.
-    QCOMPARE(ZarnTest::sheetWords(pdf, 1).join(' ').replace(QChar(0xFB01), QStringLiteral("fi")),
+    QCOMPARE(zarn_test::sheetWords(pdf, 1).join(' ').replace(QChar(0xFB01), QStringLiteral("fi")),
              QStringLiteral("onetwo threefourfive 1"));
-    const QImage sheet = ZarnTest::sheets(pdf, g.dpi).value(0);
+    const QImage sheet = zarn_test::sheets(pdf, g.dpi).value(0);
     sheet.save(QStringLiteral("/tmp/help-sub-sheet.png"));
     QVERIFY(hasColour(sheet, g.body, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }));
     QVERIFY(hasColour(sheet, g.body, [](QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; }));

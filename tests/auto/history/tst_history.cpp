@@ -54,7 +54,7 @@ class tst_History : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void constructionRecordsNothing();
     void operationsEmitTheirSignals_data();

@@ -200,7 +200,7 @@ class tst_Icons : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void layout_data();
     void layout();

@@ -150,7 +150,7 @@ class tst_Kinetic_core : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
     void cleanup();
 
     void startsStoppedWithoutListener();

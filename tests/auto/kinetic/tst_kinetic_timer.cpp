@@ -62,7 +62,7 @@ class tst_Kinetic_timer : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void startsIdle();
     void intervalIsTruncatedAndClamped_data();

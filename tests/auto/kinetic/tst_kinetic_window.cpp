@@ -169,7 +169,7 @@ class tst_Kinetic_window : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void namesAndCasts();
 
@@ -295,7 +295,7 @@ void tst_Kinetic_window::withoutListenerTheBackgroundIsShown()
     s.w->setBackgroundColor(QColor(Qt::yellow));
     s.w->get_painter().fillRect(0, 0, 50, 50, Qt::blue);
     QCoreApplication::processEvents();
-    ZarnTest::Paint_counter counter(s.w);
+    zarn_test::Paint_counter counter(s.w);
 
     s.w->redraw();
     QCOMPARE(counter.count, 1);
@@ -330,7 +330,7 @@ void tst_Kinetic_window::redrawUnderOuterLockRefreshesAtTheOuterUnlock()
     QVERIFY(s.exposed);
     QCoreApplication::processEvents();
     Picture_listener l(s.w);
-    ZarnTest::Paint_counter counter(s.w);
+    zarn_test::Paint_counter counter(s.w);
 
     s.w->lock();
     s.w->lock();
@@ -430,7 +430,7 @@ void tst_Kinetic_window::printAndExportShowTheListenersPicture()
     QCOMPARE(l.asked, 2);
     const QImage png = QImage(dir.filePath("picture.png")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(png.size(), screen.size());
-    QCOMPARE(ZarnTest::differingPixels(png, screen), 0);
+    QCOMPARE(zarn_test::differingPixels(png, screen), 0);
     QCOMPARE(ZARN::render_picture(w).convertToFormat(QImage::Format_RGB32), screen);
     QCOMPARE(l.asked, 3);
 
@@ -441,8 +441,8 @@ void tst_Kinetic_window::printAndExportShowTheListenersPicture()
     printer.setOutputFileName(dir.filePath("page.pdf"));
     w.render_to_printer(printer);
     QCOMPARE(l.asked, 4);
-    QCOMPARE(ZarnTest::pageCount(dir.filePath("page.pdf")), 1);
-    const QImage page = ZarnTest::sheets(dir.filePath("page.pdf"), w.logicalDpiX()).value(0);
+    QCOMPARE(zarn_test::pageCount(dir.filePath("page.pdf")), 1);
+    const QImage page = zarn_test::sheets(dir.filePath("page.pdf"), w.logicalDpiX()).value(0);
     QVERIFY(!page.isNull());
     const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
     const QImage printed = page.copy(QRect(printable.topLeft(), screen.size()));
@@ -606,10 +606,10 @@ void tst_Kinetic_window::printButtonPrintsTheWidget()
     QTest::mouseClick(win.findChild<QToolButton*>("Print"), Qt::LeftButton);
 
     QCOMPARE(dialog_parent, static_cast<QWidget*>(win.widget()));
-    QCOMPARE(ZarnTest::pageCount(pdf), 1);
+    QCOMPARE(zarn_test::pageCount(pdf), 1);
     // The listener's picture, whole: as square on the page as the widget is.
     QCOMPARE(picture.asked, 1);
-    const QImage page = ZarnTest::sheets(pdf, 72).value(0);
+    const QImage page = zarn_test::sheets(pdf, 72).value(0);
     QVERIFY(!page.isNull());
     QRect red;
     for (int y = 0; y < page.height(); ++y)

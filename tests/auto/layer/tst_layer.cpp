@@ -96,7 +96,7 @@ class tst_Layer : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void activationReportsChangeOnce();
     void stateChangedFollowsToggleButtonStates_data();
@@ -603,7 +603,7 @@ void tst_Layer::confirmedPrintDialogPrintsTheOrdinaryLayers()
     f.w.print_to_ps();
     QCOMPARE(f.log, QStringList({"back", "host:draw", "custom", "front"}));
     QVERIFY(f.custom_device != &f.w.get_pixmap());
-    QCOMPARE(ZarnTest::pageCount(first), 1);
+    QCOMPARE(zarn_test::pageCount(first), 1);
 
     // The printer is the widget's own: the next dialog starts from the choices made in this one.
     QString offered;
@@ -637,7 +637,7 @@ void tst_Layer::printingLeavesTheScreenAndPainterAlone()
 
     QCOMPARE(f.log, QStringList({"back", "host:draw", "custom", "front"}));
     QCOMPARE(f.host.drawn_on, static_cast<QPaintDevice*>(&printer));
-    QCOMPARE(ZarnTest::pageCount(dir.filePath("seam.pdf")), 1);
+    QCOMPARE(zarn_test::pageCount(dir.filePath("seam.pdf")), 1);
     QCOMPARE(&f.w.get_painter(), painterBefore);
     QCOMPARE(f.w.get_painter().device(), static_cast<QPaintDevice*>(&f.w.get_pixmap()));
     QCOMPARE(f.w.color(), QColor(Qt::red));
@@ -744,7 +744,7 @@ void tst_Layer::printedPageShowsTheWholePicture()
 
     // At the screen's resolution one page pixel is one widget pixel at its physical size.
     const int dpi = w.logicalDpiX();
-    const QImage page = ZarnTest::sheets(dir.filePath("page.pdf"), dpi).value(0);
+    const QImage page = zarn_test::sheets(dir.filePath("page.pdf"), dpi).value(0);
     QVERIFY(!page.isNull());
     const QRect printable = printer.pageLayout().paintRectPixels(dpi);
     QRect picture;
@@ -799,7 +799,7 @@ void tst_Layer::printedBoxIsDotsThatStandOut()
     printer.setOutputFileName(dir.filePath("box.pdf"));
     w.render_to_printer(printer);
 
-    const QImage page = ZarnTest::sheets(dir.filePath("box.pdf"), w.logicalDpiX()).value(0);
+    const QImage page = zarn_test::sheets(dir.filePath("box.pdf"), w.logicalDpiX()).value(0);
     QVERIFY(!page.isNull());
     const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
     // The box's top side, 100 pixels from column 50 on row 25 of the picture: dotted, so about half dark.
@@ -820,7 +820,7 @@ void tst_Layer::printUnderOuterLockCompletesThePage()
 
     f.w.lock();
     f.w.render_to_printer(printer);
-    QCOMPARE(ZarnTest::pageCount(dir.filePath("locked.pdf")), 1);
+    QCOMPARE(zarn_test::pageCount(dir.filePath("locked.pdf")), 1);
     f.w.unlock();
     QCOMPARE(f.w.get_painter().device(), static_cast<QPaintDevice*>(&f.w.get_pixmap()));
 }

@@ -84,7 +84,7 @@ struct Host
     {
         for (ZARN::Qt_widget_layer* l : layers)
             w->attach(l);
-        if (!ZarnTest::showActive(&mw))
+        if (!zarn_test::showActive(&mw))
             return false;
         w->set_window(0, 240, 0, 180);
         redraws = 0;
@@ -108,7 +108,7 @@ struct Host
     // the widget paints itself into an image, through the paint event that fills the screen.
     QImage screen() const
     {
-        if (!ZarnTest::platformGrabsScreen())
+        if (!zarn_test::platformGrabsScreen())
             return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QPoint g = w->mapToGlobal(QPoint(0, 0));
         return w->screen()->grabWindow(0, g.x(), g.y(), w->width(), w->height()).toImage().convertToFormat(
@@ -148,7 +148,7 @@ class tst_Navigation : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
     void cleanupTestCase() { delete touch; }
 
     void livePanShowsThePictureShifted_data();
@@ -211,7 +211,7 @@ void tst_Navigation::livePanShowsThePictureShifted()
     // The screen shows the picture already drawn, moved with the pointer; the scene was not drawn again.
     const QImage expected = shifted(before, offset, h.w->backgroundColor());
     const QImage during = h.screen();
-    QVERIFY2(during == expected, qPrintable(QStringLiteral("%1 pixels differ").arg(ZarnTest::differingPixels(during, expected))));
+    QVERIFY2(during == expected, qPrintable(QStringLiteral("%1 pixels differ").arg(zarn_test::differingPixels(during, expected))));
     QCOMPARE(h.redraws, 0);
     QCOMPARE(middle.drag_pending(), button == Qt::MiddleButton);
 
@@ -240,7 +240,7 @@ void tst_Navigation::classicPanIsTheDefault()
     QTest::mouseMove(h.w, QPoint(160, 130));
     // The line and label over the unmoved picture: most of it stays where it was.
     const QImage during = h.screen();
-    const int changed = ZarnTest::differingPixels(during, before);
+    const int changed = zarn_test::differingPixels(during, before);
     QVERIFY2(changed > 0 && changed < before.width() * before.height() / 20, qPrintable(QString::number(changed)));
     QTest::mouseRelease(h.w, Qt::LeftButton, {}, QPoint(160, 130));
     QCOMPARE(h.recorded, 1);

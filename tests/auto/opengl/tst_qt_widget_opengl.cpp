@@ -311,7 +311,7 @@ class tst_Qt_widget_OpenGL : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void constructionKeepsTheArgumentsUntilShown();
     void destructionLeavesObjectAndMenus();
@@ -1013,7 +1013,7 @@ void tst_Qt_widget_OpenGL::pictureShowsTheObjectLitAndTurned()
     const Shading turned = shadingOf(after);
     QVERIFY2(turned.brightest > 120 && turned.brightest - turned.darkest > 60,
              qPrintable(QStringLiteral("%1..%2").arg(turned.darkest).arg(turned.brightest)));
-    const int changed = ZarnTest::differingPixels(before, after);
+    const int changed = zarn_test::differingPixels(before, after);
     QVERIFY2(changed > lit.pixels / 2, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(lit.pixels)));
     const QRect turnedBox = objectBox(after);
     QVERIFY2(std::abs(turnedBox.center().x() - 400) <= 1 && std::abs(turnedBox.center().y() - 300) <= 1,
@@ -1181,7 +1181,7 @@ void tst_Qt_widget_OpenGL::keysTurnZoomAndReset()
              qPrintable(describe(after)));
 
     // A real key press on the focused viewer does the same again.
-    QVERIFY(ZarnTest::showActive(&f.viewer));
+    QVERIFY(zarn_test::showActive(&f.viewer));
     QTRY_VERIFY(f.viewer.hasFocus());
     QTest::keyClick(&f.viewer, Qt::Key(key), modifiers);
     const Turn twice = turnOf(times(linearPart(f.viewer.rotation), transposed(before)));

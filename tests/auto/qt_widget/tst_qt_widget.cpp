@@ -198,7 +198,7 @@ class tst_Qt_widget : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void setWindowFitsTheWidget_data();
     void setWindowFitsTheWidget();
@@ -766,7 +766,7 @@ void tst_Qt_widget::redrawOrderAndVisibility()
     QColor underBack;
     connect(&w, &Qt_widget::redraw_on_back, this, [&] { underBack = pixelAt(picture(w), 5, 5); });
     w.get_painter().fillRect(0, 0, 10, 10, Qt::red);
-    ZarnTest::Paint_counter counter(&w);
+    zarn_test::Paint_counter counter(&w);
 
     w.redraw();
     QCOMPARE(log.log, expected);
@@ -791,7 +791,7 @@ void tst_Qt_widget::lockDefersTheRefreshToTheLastUnlock()
 
     Qt_widget w(nullptr, "lock");
     QVERIFY(showAt(w, QSize(200, 100)));
-    ZarnTest::Paint_counter counter(&w);
+    zarn_test::Paint_counter counter(&w);
 
     for (int i = 0; i < depth; ++i)
         w.lock();
@@ -810,7 +810,7 @@ void tst_Qt_widget::unlockAtZeroStaysAtZeroAndRefreshes()
 {
     Qt_widget w(nullptr, "lock");
     QVERIFY(showAt(w, QSize(200, 100)));
-    ZarnTest::Paint_counter counter(&w);
+    zarn_test::Paint_counter counter(&w);
 
     w.unlock();
     QCOMPARE(counter.count, 1);
@@ -909,7 +909,7 @@ void tst_Qt_widget::setBackgroundColorClearsWithoutRedrawing()
     Redraw_log log(w);
     w.attach(&log);
     w.get_painter().fillRect(100, 50, 200, 100, Qt::black);
-    ZarnTest::Paint_counter counter(&w);
+    zarn_test::Paint_counter counter(&w);
 
     const QColor teal(10, 200, 30);
     if (zarnColour)
@@ -1006,7 +1006,7 @@ void tst_Qt_widget::boxOperatorDrawsAFocusRectangle()
     w.setFillColor(Qt::green);
     const QPen pen_before = w.get_painter().pen();
     const QBrush brush = w.get_painter().brush();
-    ZarnTest::Paint_counter counter(&w);
+    zarn_test::Paint_counter counter(&w);
 
     QCOMPARE(&(w << Bbox_2(-1, -0.5, 1, 0.5)), &w);
     QCOMPARE(counter.count, 1);

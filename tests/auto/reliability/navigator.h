@@ -23,7 +23,7 @@
 #include <cmath>
 #include <vector>
 
-namespace ReliabilityTest {
+namespace zarn_test::reliability {
 
 struct World_point
 {
@@ -151,6 +151,6 @@ struct Navigator
     Drag_layer drag;
 };
 
-} // namespace ReliabilityTest
+} // namespace zarn_test::reliability
 
 #endif

@@ -23,7 +23,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace ReliabilityTest;
+using namespace zarn_test::reliability;
 
 namespace {
 
@@ -115,7 +115,7 @@ class tst_Degenerate_input : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void degenerateWindowLeavesTheWidgetUsable_data();
     void degenerateWindowLeavesTheWidgetUsable();
@@ -212,7 +212,7 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     send(n.w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(130, 90));
     const QImage after_pan = n.w->get_pixmap().toImage();
     n.w->redraw();
-    QCOMPARE(ZarnTest::differingPixels(after_pan, n.w->get_pixmap().toImage()), 0);
+    QCOMPARE(zarn_test::differingPixels(after_pan, n.w->get_pixmap().toImage()), 0);
     n.button("focus")->click();
     drag(n.w, QPoint(60, 60), QPoint(60, 60));
     n.button("nolayer")->click();
@@ -227,7 +227,7 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     n.w->setFixedSize(300, 150);
     n.w->setFixedSize(400, 200);
     n.w->redraw();
-    QVERIFY(ZarnTest::holdsNoLock(*n.w));
+    QVERIFY(zarn_test::holdsNoLock(*n.w));
 
     // Sound input brings the sound window back, exactly, and the same picture.
     n.points.points.clear();
@@ -241,7 +241,7 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     QCOMPARE(n.w->x_pixel(0.5), 250);
     QCOMPARE(n.w->y_pixel(0.5), 50);
     QCOMPARE(n.w->x_real(300), 1.0);
-    QCOMPARE(ZarnTest::differingPixels(n.w->get_pixmap().toImage(), sound), 0);
+    QCOMPARE(zarn_test::differingPixels(n.w->get_pixmap().toImage(), sound), 0);
 }
 
 void tst_Degenerate_input::emptyWidgetStaysUsable_data()
@@ -277,12 +277,12 @@ void tst_Degenerate_input::emptyWidgetStaysUsable()
     n.points.points.clear();
     n.w->setFixedSize(400, 200);
     // Only a widget with an area shows whether a lock is left.
-    QVERIFY(ZarnTest::holdsNoLock(*n.w));
+    QVERIFY(zarn_test::holdsNoLock(*n.w));
     n.w->set_window(-1, 1, -1, 1);
     QCOMPARE(n.w->x_min(), -2.0);
     QCOMPARE(n.w->x_max(), 2.0);
     QCOMPARE(n.w->x_scal(), 100.0);
-    QCOMPARE(ZarnTest::differingPixels(n.w->get_pixmap().toImage(), sound), 0);
+    QCOMPARE(zarn_test::differingPixels(n.w->get_pixmap().toImage(), sound), 0);
 }
 
 void tst_Degenerate_input::tinyViewerStaysFiniteAndRecovers_data()

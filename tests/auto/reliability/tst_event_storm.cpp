@@ -20,7 +20,7 @@
 
 #include <cmath>
 
-using namespace ReliabilityTest;
+using namespace zarn_test::reliability;
 
 namespace {
 
@@ -200,7 +200,7 @@ class tst_Event_storm : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
     void stormLeavesTheWidgetSound_data();
     void stormLeavesTheWidgetSound();
 
@@ -214,7 +214,7 @@ private:
 void tst_Event_storm::judge(Navigator& n, const QString& where)
 {
     const QByteArray at = where.toUtf8();
-    QVERIFY2(ZarnTest::holdsNoLock(*n.w), at + ": a lock is left: the screen is not refreshed");
+    QVERIFY2(zarn_test::holdsNoLock(*n.w), at + ": a lock is left: the screen is not refreshed");
     for (double v : {n.w->x_min(), n.w->x_max(), n.w->y_min(), n.w->y_max()})
         QVERIFY2(std::isfinite(v), at + ": window coordinate " + QByteArray::number(v));
 
@@ -244,7 +244,7 @@ void tst_Event_storm::judgePicture(Navigator& n, const QString& where)
     const QImage shown = n.w->get_pixmap().toImage();
     n.w->redraw();
     const QImage fresh = n.w->get_pixmap().toImage();
-    const int differing = ZarnTest::differingPixels(shown, fresh);
+    const int differing = zarn_test::differingPixels(shown, fresh);
     if (differing != 0) {
         const QString file = QDir::temp().filePath(QStringLiteral("storm-%1.png").arg(where).replace(' ', '-'));
         shown.save(file);

@@ -166,7 +166,7 @@ class tst_host_mistakes : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void handlerMayDeleteTheWidgetOrItsWindow_data();
     void handlerMayDeleteTheWidgetOrItsWindow();
@@ -469,7 +469,7 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     QCOMPARE(Test_access::history_entries(*history).size(), std::size_t(1));
     QCOMPARE(layer.owner(), nullptr);
     QVERIFY(!QFile::exists(file));
-    QCOMPARE(ZarnTest::differingPixels(w.get_pixmap().toImage(), before), 0);
+    QCOMPARE(zarn_test::differingPixels(w.get_pixmap().toImage(), before), 0);
     // On its own thread the widget works as ever.
     w.set_window(-5, 5, -5, 5);
     QCOMPARE(w.y_max(), 5.0);

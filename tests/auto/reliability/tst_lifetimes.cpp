@@ -27,7 +27,7 @@
 
 #include <memory>
 
-using namespace ReliabilityTest;
+using namespace zarn_test::reliability;
 using ZARN::internal::Test_access;
 using ZARN::Kinetic::internal::Qt_core;
 using ZARN::Kinetic::internal::Qt_timer;
@@ -161,7 +161,7 @@ class tst_Lifetimes : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void layerDestroyedWhileAttached_data();
     void layerDestroyedWhileAttached();
@@ -234,7 +234,7 @@ void tst_Lifetimes::layerDestroyedWhileAttached()
     QCOMPARE(last.moves, 2);
     QVERIFY(last.draws >= 3);
     QCOMPARE(first.draws, last.draws);
-    QVERIFY(ZarnTest::holdsNoLock(*n.w));
+    QVERIFY(zarn_test::holdsNoLock(*n.w));
 }
 
 void tst_Lifetimes::toolbarDestroyedBeforeItsWidget_data()
@@ -270,7 +270,7 @@ void tst_Lifetimes::toolbarDestroyedBeforeItsWidget()
     QVERIFY(n.w->forth());
     n.w->clear_history();
     n.mw.resize(360, 280);
-    QVERIFY(ZarnTest::holdsNoLock(*n.w));
+    QVERIFY(zarn_test::holdsNoLock(*n.w));
     // The host's layers are served alone now: the last press added a point.
     QVERIFY(!n.points.points.empty());
 }
@@ -410,7 +410,7 @@ void tst_Lifetimes::helpWindowClosedTwice()
     QPointer<ZARN::Qt_help_window> w = new ZARN::Qt_help_window(QStringLiteral("index.html"), dir.path(), nullptr,
                                                                 "help");
     if (shown) {
-        QVERIFY(ZarnTest::showActive(w.data()));
+        QVERIFY(zarn_test::showActive(w.data()));
     }
     for (int i = 0; i < 2; ++i) {
         if (byKey) {

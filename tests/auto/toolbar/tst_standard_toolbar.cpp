@@ -107,7 +107,7 @@ class tst_Standard_toolbar : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void buildsItsItemsInOrder();
     void startsWithNoToolAndTheDisplayOn();

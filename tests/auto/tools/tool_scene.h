@@ -12,7 +12,7 @@
 
 #include "zarn_test.h"
 
-namespace ToolTest {
+namespace zarn_test::tools {
 
 /*!
   A shown 480 by 360 widget with a scene that the tools draw over, and the tool attached, so active. Before
@@ -75,6 +75,6 @@ inline void clickFilterRows()
     QTest::newRow("middle") << Qt::MiddleButton << M() << false;
 }
 
-} // namespace ToolTest
+} // namespace zarn_test::tools
 
 #endif

@@ -104,7 +104,7 @@ class tst_Focus : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void pressPutsThePointAtTheCentreKeepingTheScale_data();
     void pressPutsThePointAtTheCentreKeepingTheScale();

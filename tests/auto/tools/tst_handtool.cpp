@@ -24,12 +24,12 @@ namespace {
 
 
 // Two pixels per world unit: pixel (x, y) is world (x / 2, 180 - y / 2).
-struct Scene : ToolTest::Scene<Qt_widget_handtool>
+struct Scene : zarn_test::tools::Scene<Qt_widget_handtool>
 {
-    Scene() : ToolTest::Scene<Qt_widget_handtool>("handtoollayer") {}
+    Scene() : zarn_test::tools::Scene<Qt_widget_handtool>("handtoollayer") {}
     void start(double xmin = 0, double xmax = 240, double ymin = 0, double ymax = 180)
     {
-        ToolTest::Scene<Qt_widget_handtool>::start(xmin, xmax, ymin, ymax);
+        zarn_test::tools::Scene<Qt_widget_handtool>::start(xmin, xmax, ymin, ymax);
     }
 };
 
@@ -84,7 +84,7 @@ class tst_Handtool : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void releaseMovesTheWindowByTheDraggedDistance_data();
     void releaseMovesTheWindowByTheDraggedDistance();
@@ -132,7 +132,7 @@ void tst_Handtool::releaseMovesTheWindowByTheDraggedDistance()
     if (pressAgain)
         QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(300, 250));
     QTest::mouseMove(&s.w, release);
-    QVERIFY(ZarnTest::differingPixels(s.picture(), s.before) > 0);
+    QVERIFY(zarn_test::differingPixels(s.picture(), s.before) > 0);
     QCOMPARE(redraws.count(), 0); // the scene is not redrawn during the drag
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, release);
 
@@ -156,7 +156,7 @@ void tst_Handtool::releaseMovesTheWindowByTheDraggedDistance()
 
 void tst_Handtool::otherButtonsAndModifiersStartNothing_data()
 {
-    ToolTest::clickFilterRows();
+    zarn_test::tools::clickFilterRows();
 }
 
 void tst_Handtool::otherButtonsAndModifiersStartNothing()
@@ -173,7 +173,7 @@ void tst_Handtool::otherButtonsAndModifiersStartNothing()
     QTest::mousePress(&s.w, button, modifiers, QPoint(100, 100));
     const QString pressed = cursorName(s.w);
     QTest::mouseMove(&s.w, QPoint(150, 80));
-    const bool drawn = ZarnTest::differingPixels(s.picture(), s.before) > 0;
+    const bool drawn = zarn_test::differingPixels(s.picture(), s.before) > 0;
     QTest::mouseRelease(&s.w, button, modifiers, QPoint(150, 80));
 
     QCOMPARE(pressed, acts ? QStringLiteral("closed hand") : QStringLiteral("open hand"));
@@ -241,8 +241,8 @@ void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
     QVERIFY(pointer.x() + QFontMetrics(s.w.get_painter().font()).horizontalAdvance(label + "0000")
             < s.w.width());
     const QImage expected = withOverlay(s.before, press, pointer, label);
-    QVERIFY(ZarnTest::differingPixels(expected, s.before) > 0);
-    QCOMPARE(ZarnTest::differingPixels(shown, expected), 0);
+    QVERIFY(zarn_test::differingPixels(expected, s.before) > 0);
+    QCOMPARE(zarn_test::differingPixels(shown, expected), 0);
 }
 
 void tst_Handtool::nextMoveErasesTheOverlayExactly()
@@ -254,12 +254,12 @@ void tst_Handtool::nextMoveErasesTheOverlayExactly()
     QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseMove(&s.w, QPoint(120, 130));
     const QImage once = s.picture();
-    QVERIFY(ZarnTest::differingPixels(once, s.before) > 0);
+    QVERIFY(zarn_test::differingPixels(once, s.before) > 0);
 
     // Two more moves: each takes the previous line and label out before drawing its own.
     QTest::mouseMove(&s.w, QPoint(300, 40));
     QTest::mouseMove(&s.w, QPoint(120, 130));
-    QCOMPARE(ZarnTest::differingPixels(s.picture(), once), 0);
+    QCOMPARE(zarn_test::differingPixels(s.picture(), once), 0);
     QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
     QCOMPARE(s.w.color(), QColor(Qt::black)); // the pen the host had
 
@@ -268,7 +268,7 @@ void tst_Handtool::nextMoveErasesTheOverlayExactly()
     s.w.redraw();
     QCOMPARE(s.picture(), s.before);
     QTest::mouseMove(&s.w, QPoint(120, 130));
-    QCOMPARE(ZarnTest::differingPixels(s.picture(), once), 0);
+    QCOMPARE(zarn_test::differingPixels(s.picture(), once), 0);
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(120, 130));
 }
 
@@ -312,12 +312,12 @@ void tst_Handtool::overlayIsTheLineAndLabelDrawnDirectly()
     QTest::mouseMove(&s.w, pointer);
     const QImage shown = s.picture();
     const QImage expected = withOverlay(s.before, press, pointer, labelFor(s.w, pointer - press));
-    QVERIFY(ZarnTest::differingPixels(expected, s.before) > 0);
-    QCOMPARE(ZarnTest::differingPixels(shown, expected), 0);
+    QVERIFY(zarn_test::differingPixels(expected, s.before) > 0);
+    QCOMPARE(zarn_test::differingPixels(shown, expected), 0);
 
     // Drawing the same overlay again takes it out bit for bit.
     QTest::mouseMove(&s.w, QPoint(240, 180));
-    QCOMPARE(ZarnTest::differingPixels(
+    QCOMPARE(zarn_test::differingPixels(
                  s.picture(), withOverlay(s.before, press, QPoint(240, 180), labelFor(s.w, QPoint(240, 180) - press))),
              0);
     QCOMPARE(s.w.color(), QColor(Qt::black));
@@ -351,7 +351,7 @@ void tst_Handtool::lineIsOneXorDrawLineWhereverThePointerIs()
                                  .arg(press.y())
                                  .arg(pointer.x())
                                  .arg(pointer.y())
-                                 .arg(ZarnTest::differingPixels(shown, expected))));
+                                 .arg(zarn_test::differingPixels(shown, expected))));
         // Released at the grab point: the window stays, and the redraw takes the overlay away.
         QTest::mouseRelease(&s.w, Qt::LeftButton, {}, press);
     }

@@ -13,7 +13,7 @@
 
 #include <random>
 
-using ReliabilityTest::Navigator;
+using zarn_test::reliability::Navigator;
 
 namespace {
 
@@ -69,7 +69,7 @@ class tst_Partial_repaint : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
     void screenEqualsFullRepaintAfterStorm_data();
     void screenEqualsFullRepaintAfterStorm();
 };
@@ -165,12 +165,12 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
         if (unrefreshed && paints.partial + paints.full == paints_before)
             continue;
         unrefreshed = false;
-        if (!ZarnTest::platformGrabsScreen())
+        if (!zarn_test::platformGrabsScreen())
             continue;
         const QImage shown = onScreen(n);
         const QImage pixmap = pixmapImage(n);
         QCOMPARE(shown.size(), pixmap.size());
-        const int stale = ZarnTest::differingPixels(shown, pixmap);
+        const int stale = zarn_test::differingPixels(shown, pixmap);
         if (stale != 0)
             QFAIL(qPrintable(QStringLiteral("step %1 (%2): %3 pixels on screen differ from the pixmap")
                                  .arg(step)
@@ -179,14 +179,14 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
     }
     // Otherwise the storm proved nothing about the partial refresh.
     QVERIFY2(paints.partial > 20, qPrintable(QStringLiteral("%1 partial paints").arg(paints.partial)));
-    if (!ZarnTest::platformGrabsScreen())
+    if (!zarn_test::platformGrabsScreen())
         QSKIP("Wayland gives a client none of the compositor's pixels: what the partial paints left on screen "
               "can only be compared with the pixmap through the X server");
     if (unrefreshed)
         n.w->do_paint();
     const QImage before = onScreen(n);
     n.w->repaint();
-    QCOMPARE(ZarnTest::differingPixels(before, onScreen(n)), 0);
+    QCOMPARE(zarn_test::differingPixels(before, onScreen(n)), 0);
 }
 
 QTEST_MAIN(tst_Partial_repaint)

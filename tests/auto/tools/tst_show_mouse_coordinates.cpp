@@ -73,7 +73,7 @@ class tst_Show_mouse_coordinates : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void moveShowsWorldCoordinatesInTwentyCharacterFields();
     void textFollowsTheWindow_data();

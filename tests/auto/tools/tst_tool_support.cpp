@@ -60,7 +60,7 @@ class tst_Tool_support : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void switchedOffToolGivesTheCursorBack_data();
     void switchedOffToolGivesTheCursorBack();

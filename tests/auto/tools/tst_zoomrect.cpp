@@ -17,10 +17,10 @@ namespace {
 
 
 // One pixel per world unit: pixel (x, y) is world (x, 360 - y).
-struct Scene : ToolTest::Scene<Qt_widget_zoomrect>
+struct Scene : zarn_test::tools::Scene<Qt_widget_zoomrect>
 {
-    Scene() : ToolTest::Scene<Qt_widget_zoomrect>("zoomrectlayer") {}
-    void start() { ToolTest::Scene<Qt_widget_zoomrect>::start(0, 480, 0, 360); }
+    Scene() : zarn_test::tools::Scene<Qt_widget_zoomrect>("zoomrectlayer") {}
+    void start() { zarn_test::tools::Scene<Qt_widget_zoomrect>::start(0, 480, 0, 360); }
 };
 
 // A move with no button held, as the widget receives it with mouse tracking on.
@@ -57,7 +57,7 @@ class tst_Zoomrect : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void dragZoomsToTheDraggedBox_data();
     void dragZoomsToTheDraggedBox();
@@ -190,14 +190,14 @@ void tst_Zoomrect::eraseRestoresThePictureExactly()
     QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(&s.w, QPoint(300, 250));
     QTest::mouseMove(&s.w, QPoint(110, 60));
-    QVERIFY(ZarnTest::differingPixels(s.picture(), s.before) > 0);
+    QVERIFY(zarn_test::differingPixels(s.picture(), s.before) > 0);
 
     if (escape)
         QTest::keyClick(&s.w, Qt::Key_Escape);
     else
         leave(s.w);
 
-    QCOMPARE(ZarnTest::differingPixels(s.picture(), s.before), 0);
+    QCOMPARE(zarn_test::differingPixels(s.picture(), s.before), 0);
     QCOMPARE(redraws.count(), 0);
     QCOMPARE(s.w.color(), QColor(Qt::red));
     QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
@@ -205,7 +205,7 @@ void tst_Zoomrect::eraseRestoresThePictureExactly()
 
     // A second erase in a row must not draw the band back.
     leave(s.w);
-    QCOMPARE(ZarnTest::differingPixels(s.picture(), s.before), 0);
+    QCOMPARE(zarn_test::differingPixels(s.picture(), s.before), 0);
 
     // Back over the widget: a fresh band, and the release zooms only if the rectangle was kept.
     QTest::mouseMove(&s.w, QPoint(110, 60));
@@ -216,7 +216,7 @@ void tst_Zoomrect::eraseRestoresThePictureExactly()
 
 void tst_Zoomrect::otherButtonsAndModifiersStartNothing_data()
 {
-    ToolTest::clickFilterRows();
+    zarn_test::tools::clickFilterRows();
 }
 
 void tst_Zoomrect::otherButtonsAndModifiersStartNothing()
@@ -232,7 +232,7 @@ void tst_Zoomrect::otherButtonsAndModifiersStartNothing()
 
     QTest::mousePress(&s.w, button, modifiers, QPoint(10, 10));
     QTest::mouseMove(&s.w, QPoint(110, 60));
-    const bool drawn = ZarnTest::differingPixels(s.picture(), s.before) > 0;
+    const bool drawn = zarn_test::differingPixels(s.picture(), s.before) > 0;
     QTest::mouseRelease(&s.w, button, modifiers, QPoint(110, 60));
 
     QCOMPARE(drawn, acts);
@@ -256,7 +256,7 @@ void tst_Zoomrect::switchingOffWhilePendingGivesEverythingBack()
     QSignalSpy redraws(&s.w, SIGNAL(redraw_on_back()));
     QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(&s.w, QPoint(110, 60));
-    QVERIFY(ZarnTest::differingPixels(s.picture(), s.before) > 0);
+    QVERIFY(zarn_test::differingPixels(s.picture(), s.before) > 0);
 
     s.tool.deactivate();
     QCOMPARE(s.w.cursor().shape(), Qt::PointingHandCursor);
@@ -296,7 +296,7 @@ void tst_Zoomrect::hostRedrawWhilePendingLeavesNoStrayRectangle()
     QVERIFY2(greenXored(band, s.before, QPoint(160, 35)), qPrintable(describe(band, s.before, {160, 35})));
 
     QTest::keyClick(&s.w, Qt::Key_Escape);
-    QCOMPARE(ZarnTest::differingPixels(s.picture(), s.before), 0);
+    QCOMPARE(zarn_test::differingPixels(s.picture(), s.before), 0);
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(160, 120));
 }
 
@@ -359,12 +359,12 @@ void tst_Zoomrect::rubberBandIsTheOutlineDrawnInOneGo()
         p.setBrush(Qt::NoBrush);
         p.drawRect(press.x(), press.y(), pointer.x() - press.x(), pointer.y() - press.y());
     }
-    QVERIFY(ZarnTest::differingPixels(expected, s.before) > 0);
-    QCOMPARE(ZarnTest::differingPixels(shown, expected), 0);
+    QVERIFY(zarn_test::differingPixels(expected, s.before) > 0);
+    QCOMPARE(zarn_test::differingPixels(shown, expected), 0);
 
     // Taken out bit for bit.
     leave(s.w);
-    QCOMPARE(ZarnTest::differingPixels(s.picture(), s.before), 0);
+    QCOMPARE(zarn_test::differingPixels(s.picture(), s.before), 0);
     QTest::keyClick(&s.w, Qt::Key_Escape);
 }
 

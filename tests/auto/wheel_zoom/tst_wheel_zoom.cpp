@@ -86,7 +86,7 @@ class tst_Wheel_zoom : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ZarnTest::failOnAnyWarning(); }
+    void init() { zarn_test::failOnAnyWarning(); }
 
     void pointUnderTheCursorStaysPut_data();
     void pointUnderTheCursorStaysPut();
