@@ -26,8 +26,8 @@
 #include <QStatusBar>
 #include <QTextStream>
 #include <QThread>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -197,8 +197,7 @@ public:
     double probe() const { return rotation.cartesian(0, 0); }
 };
 
-void send_mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-                Qt::MouseButtons buttons)
+void send_mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     const QPointF local(pos);
     QMouseEvent e(type, local, target->mapToGlobal(local), button, buttons, Qt::NoModifier);
@@ -239,8 +238,8 @@ void record(const std::string& key, const std::string& label, const Figure& f, c
         medians[key] = f.median;
         floors_beside[key] = floor.median;
     }
-    std::fprintf(stderr, "%-28s %12.3f us  (IQR %.3f .. %.3f, %d reps)", (key.empty() ? label : key).c_str(),
-                 f.median, f.q1, f.q3, f.reps);
+    std::fprintf(stderr, "%-28s %12.3f us  (IQR %.3f .. %.3f, %d reps)", (key.empty() ? label : key).c_str(), f.median,
+                 f.q1, f.q3, f.reps);
     if (floor.reps > 0)
         std::fprintf(stderr, "  floor beside %.3f us", floor.median);
     std::fputc('\n', stderr);
@@ -385,8 +384,8 @@ void bench_floors(const std::vector<int>& sizes)
 void wheel_notch(QWidget* target, QPoint pos, bool in)
 {
     const QPointF local(pos);
-    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(target, &e);
     QCoreApplication::processEvents();
     until_shown();
@@ -451,8 +450,7 @@ void bench_widget(int n)
     };
     record_beside_floor("pan_move/" + ns, "pan move, N=" + ns, pan_move);
     host.without_readout([&] {
-        record_beside_floor("pan_move_noreadout/" + ns, "pan move without the coordinate readout, N=" + ns,
-                            pan_move);
+        record_beside_floor("pan_move_noreadout/" + ns, "pan move without the coordinate readout, N=" + ns, pan_move);
     });
     send_mouse(w, QEvent::MouseButtonRelease, at(400, 400), Qt::LeftButton, Qt::NoButton);
 
@@ -658,7 +656,8 @@ void bench_trackball()
     Trackball t;
     constexpr int batch = 1000;
     double a = 0.1;
-    record("trackball_step", "trackball step (virtual sphere + composition)", measure(
+    record("trackball_step", "trackball step (virtual sphere + composition)",
+           measure(
                [&] {
                    for (int i = 0; i < batch; ++i) {
                        a = -a;
@@ -688,8 +687,9 @@ void bench_history()
             h->save();
         const std::size_t after = heap_in_use();
         if (length == 100000)
-            rows.push_back({"", "history: heap bytes per entry (sizeof History_atom " +
-                                    std::to_string(sizeof(ZARN::History_atom)) + ")",
+            rows.push_back({"",
+                            "history: heap bytes per entry (sizeof History_atom " +
+                                std::to_string(sizeof(ZARN::History_atom)) + ")",
                             {double(after - before) / length, 0, 0, 1}});
         // Each sample appends a batch, so the length grows a little while it is measured.
         Figure f = measure(
@@ -738,7 +738,8 @@ QString table(const std::vector<int>& sizes)
         s << "---:|";
     s << "\n";
     const auto to_floor = [&](const std::string& key) { return med(key) / floor(key); };
-    const auto ratio_row = [&](const char* name, const char* target, const std::function<double(const std::string&)>& f) {
+    const auto ratio_row = [&](const char* name, const char* target,
+                               const std::function<double(const std::string&)>& f) {
         s << "| " << name << " | " << target << " |";
         for (int n : sizes)
             s << " " << fmt(f(std::to_string(n))).c_str() << " |";
@@ -766,16 +767,14 @@ QString table(const std::vector<int>& sizes)
     ratio_row("zoomrect_move / without the readout, each over its floor", "≤ 1.10", [&](const std::string& n) {
         return to_floor("zoomrect_move/" + n) / to_floor("zoomrect_move_noreadout/" + n);
     });
-    ratio_row("pan_move / without the readout, each over its floor", "≤ 1.10", [&](const std::string& n) {
-        return to_floor("pan_move/" + n) / to_floor("pan_move_noreadout/" + n);
-    });
+    ratio_row("pan_move / without the readout, each over its floor", "≤ 1.10",
+              [&](const std::string& n) { return to_floor("pan_move/" + n) / to_floor("pan_move_noreadout/" + n); });
     ratio_row("redraw / (raw draw + blit) beside", "≤ 1.05",
               [&](const std::string& n) { return to_floor("redraw/" + n); });
     // A peer's figure against ours, each over the floor measured beside it.
     const std::pair<const char*, const char*> peers[] = {
-        {"qgv_redraw", "redraw"},          {"qgv_rubberband_move", "zoomrect_move"},
-        {"qgv_pan_move", "pan_move"},      {"qcp_replot", "redraw"},
-        {"qcp_wheel_notch", "wheel_notch"}, {"qcp_zoomrect_move", "zoomrect_move"},
+        {"qgv_redraw", "redraw"},    {"qgv_rubberband_move", "zoomrect_move"}, {"qgv_pan_move", "pan_move"},
+        {"qcp_replot", "redraw"},    {"qcp_wheel_notch", "wheel_notch"},       {"qcp_zoomrect_move", "zoomrect_move"},
         {"qcp_pan_move", "pan_move"}};
     for (const auto& [peer, ours] : peers) {
         const std::string name = std::string(peer) + " / " + ours + ", each over its floor";
@@ -800,7 +799,8 @@ QString table(const std::vector<int>& sizes)
 bool write_markdown(const QString& path, const QString& tables)
 {
     const QString size = QStringLiteral("%1x%2").arg(win_w).arg(win_h);
-    const QString begin = QStringLiteral("<!-- zarn-bench --markdown, %1: a new run replaces this section -->\n").arg(size);
+    const QString begin =
+        QStringLiteral("<!-- zarn-bench --markdown, %1: a new run replaces this section -->\n").arg(size);
     const QString end = QStringLiteral("<!-- end of zarn-bench %1 -->\n").arg(size);
     QString cpu;
     QFile info(QStringLiteral("/proc/cpuinfo"));
@@ -810,13 +810,14 @@ bool write_markdown(const QString& path, const QString& tables)
                 cpu = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
                 break;
             }
-    const QString section = begin + QStringLiteral("### %1\n\nRun on %2 processors (%3), Qt %4, %5.\n\n")
-                                        .arg(size)
-                                        .arg(QThread::idealThreadCount())
-                                        .arg(cpu.isEmpty() ? QStringLiteral("CPU model unknown") : cpu)
-                                        .arg(QString::fromLatin1(qVersion()))
-                                        .arg(QDate::currentDate().toString(Qt::ISODate))
-                          + tables + end;
+    const QString section = begin +
+        QStringLiteral("### %1\n\nRun on %2 processors (%3), Qt %4, %5.\n\n")
+            .arg(size)
+            .arg(QThread::idealThreadCount())
+            .arg(cpu.isEmpty() ? QStringLiteral("CPU model unknown") : cpu)
+            .arg(QString::fromLatin1(qVersion()))
+            .arg(QDate::currentDate().toString(Qt::ISODate)) +
+        tables + end;
 
     QFile file(path);
     QString page;
@@ -876,12 +877,14 @@ int main(int argc, char** argv)
             json = args[++i];
         } else if (args[i] == QLatin1String("--markdown") && i + 1 < args.size()) {
             markdown = args[++i];
-        } else if (args[i] == QLatin1String("--window") && i + 1 < args.size()
-                   && std::sscanf(args[i + 1].toLatin1().constData(), "%dx%d", &win_w, &win_h) == 2
-                   && win_w >= 800 && win_h >= 800) {
+        } else if (args[i] == QLatin1String("--window") && i + 1 < args.size() &&
+                   std::sscanf(args[i + 1].toLatin1().constData(), "%dx%d", &win_w, &win_h) == 2 && win_w >= 800 &&
+                   win_h >= 800) {
             ++i;
         } else {
-            std::fprintf(stderr, "usage: zarn-bench [--quick] [--json FILE] [--markdown FILE] [--window WxH, at least 800x800]\n");
+            std::fprintf(
+                stderr,
+                "usage: zarn-bench [--quick] [--json FILE] [--markdown FILE] [--window WxH, at least 800x800]\n");
             return 2;
         }
     }
@@ -890,8 +893,8 @@ int main(int argc, char** argv)
         settings.min_reps = 5;
         settings.max_reps = 200;
     }
-    const std::vector<int> sizes = settings.quick ? std::vector<int>{1000}
-                                                  : std::vector<int>{1000, 10000, 100000, 1000000};
+    const std::vector<int> sizes =
+        settings.quick ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 100000, 1000000};
 
     QPixmap floor_pixmap(win_w, win_h);
     floor_pixmap.fill(Qt::white);
@@ -899,9 +902,10 @@ int main(int argc, char** argv)
     const QRect screen = floor.screen()->geometry();
     // The host's window adds a toolbar and a status bar below its widget.
     if (screen.width() < 2 * win_w || screen.height() < win_h + 200)
-        std::fprintf(stderr, "zarn-bench: the screen is %dx%d; below %dx%d the floor's window covers part of"
-                             " the other windows, or they do not fit, which makes the figures measured beside"
-                             " it too low\n",
+        std::fprintf(stderr,
+                     "zarn-bench: the screen is %dx%d; below %dx%d the floor's window covers part of"
+                     " the other windows, or they do not fit, which makes the figures measured beside"
+                     " it too low\n",
                      screen.width(), screen.height(), 2 * win_w, win_h + 200);
     floor.move(std::max(screen.width() - win_w, 0), 0);
     floor.show();

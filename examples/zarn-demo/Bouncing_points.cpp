@@ -43,15 +43,12 @@ double next_wall(double start, double v, double length, double t)
 
 } // namespace
 
-Bouncing_points::Bouncing_points(const QRectF& box, std::vector<Body> bodies)
-    : box_(box), bodies_(std::move(bodies))
-{
-}
+Bouncing_points::Bouncing_points(const QRectF& box, std::vector<Body> bodies) : box_(box), bodies_(std::move(bodies)) {}
 
 Bouncing_points Bouncing_points::sample()
 {
     static const Body bodies[] = {
-        {{1.0, 2.0}, {2.3, 1.1}},  {{8.5, 1.5}, {-1.4, 2.6}}, {{5.0, 5.0}, {0.9, -3.1}}, {{2.5, 8.0}, {3.2, -0.7}},
+        {{1.0, 2.0}, {2.3, 1.1}},   {{8.5, 1.5}, {-1.4, 2.6}}, {{5.0, 5.0}, {0.9, -3.1}},  {{2.5, 8.0}, {3.2, -0.7}},
         {{7.0, 7.5}, {-2.8, -1.9}}, {{4.0, 1.0}, {-0.6, 1.7}}, {{9.0, 5.5}, {-1.1, -0.4}}, {{3.0, 4.5}, {1.8, 2.2}},
     };
     return Bouncing_points(QRectF(0, 0, 10, 10), std::vector<Body>(std::begin(bodies), std::end(bodies)));
@@ -70,7 +67,8 @@ QPointF Bouncing_points::velocity(std::size_t i, double t) const
     const Body& b = bodies_[i];
     const double sx = b.start.x() - box_.left() + b.velocity.x() * t;
     const double sy = b.start.y() - box_.top() + b.velocity.y() * t;
-    return QPointF(b.velocity.x() * direction(sx, b.velocity.x(), box_.width()), b.velocity.y() * direction(sy, b.velocity.y(), box_.height()));
+    return QPointF(b.velocity.x() * direction(sx, b.velocity.x(), box_.width()),
+                   b.velocity.y() * direction(sy, b.velocity.y(), box_.height()));
 }
 
 double Bouncing_points::next_bounce(double t) const

@@ -84,18 +84,14 @@ Demo_views::Opened Demo_views::open(View view, const QByteArray& points_file)
         window = sketchpad;
         break;
     }
-    case Viewer_3d:
-        window = new zarn_demo::Viewer_3d(this);
-        break;
-    case Kinetic:
-        window = new Kinetic_window(this);
-        break;
+    case Viewer_3d: window = new zarn_demo::Viewer_3d(this); break;
+    case Kinetic: window = new Kinetic_window(this); break;
     case Help: {
         const QString dir = help_directory();
         if (dir.isEmpty()) {
-            opened.error = QStringLiteral("No help pages: neither %1 nor %2 holds %3.")
-                               .arg(QDir::cleanPath(installed_help()), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR),
-                                    home_page);
+            opened.error =
+                QStringLiteral("No help pages: neither %1 nor %2 holds %3.")
+                    .arg(QDir::cleanPath(installed_help()), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR), home_page);
             return opened;
         }
         auto* help = new ZARN::Qt_help_window(home_page, dir, nullptr, "help");

@@ -19,7 +19,7 @@ constexpr double no_end = std::numeric_limits<double>::infinity();
 constexpr int slowest = -3, fastest = 4;
 
 const QColor body_colours[] = {
-    {220, 50, 47}, {38, 139, 210}, {133, 153, 0}, {211, 54, 130},
+    {220, 50, 47}, {38, 139, 210}, {133, 153, 0},   {211, 54, 130},
     {203, 75, 22}, {42, 161, 152}, {108, 113, 196}, {181, 137, 0},
 };
 
@@ -41,7 +41,10 @@ Kinetic_window::Kinetic_window(Demo_views* views)
     widget()->redraw();
 }
 
-double Kinetic_window::speed() const { return std::ldexp(1.0, speed_); }
+double Kinetic_window::speed() const
+{
+    return std::ldexp(1.0, speed_);
+}
 
 void Kinetic_window::button_pressed(Qt_core::Button button)
 {
@@ -75,12 +78,8 @@ void Kinetic_window::button_pressed(Qt_core::Button button)
         run(1, (bounce + points_.next_bounce(bounce)) / 2);
         break;
     }
-    case Qt_core::FASTER:
-        speed_ = std::min(speed_ + 1, fastest);
-        break;
-    case Qt_core::SLOWER:
-        speed_ = std::max(speed_ - 1, slowest);
-        break;
+    case Qt_core::FASTER: speed_ = std::min(speed_ + 1, fastest); break;
+    case Qt_core::SLOWER: speed_ = std::max(speed_ - 1, slowest); break;
     }
     widget()->redraw();
 }
@@ -152,10 +151,10 @@ void Kinetic_window::draw()
     }
 
     w << ZARN::BLACK;
-    const QString speed = speed_ >= 0 ? QStringLiteral("x%1").arg(1 << speed_) : QStringLiteral("x1/%1").arg(1 << -speed_);
-    p.drawText(QPointF(12, 22), QStringLiteral("t = %1 s    speed %2    %3")
-                                    .arg(t_, 0, 'f', 2)
-                                    .arg(speed, QString::fromLatin1(state_)));
+    const QString speed =
+        speed_ >= 0 ? QStringLiteral("x%1").arg(1 << speed_) : QStringLiteral("x1/%1").arg(1 << -speed_);
+    p.drawText(QPointF(12, 22),
+               QStringLiteral("t = %1 s    speed %2    %3").arg(t_, 0, 'f', 2).arg(speed, QString::fromLatin1(state_)));
 }
 
 } // namespace zarn_demo

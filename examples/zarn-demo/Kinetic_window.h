@@ -88,11 +88,11 @@ private:
     Bouncing_points points_;
     ZARN::Kinetic::internal::Qt_timer timer_;
     double t_ = 0;
-    int speed_ = 0;       ///< the speed is 2^speed_
-    QElapsedTimer clock_; ///< runs during a run
+    int speed_ = 0;          ///< the speed is 2^speed_
+    QElapsedTimer clock_;    ///< runs during a run
     qint64 advanced_ns_ = 0; ///< the clock's reading that t_ stands for
     int direction_ = 1;
-    double until_ = 0;    ///< a forward run stops at this time
+    double until_ = 0; ///< a forward run stops at this time
     bool running_ = false;
     const char* state_ = "Stopped";
     // Last, so that they are built once the rest is, and leave first.

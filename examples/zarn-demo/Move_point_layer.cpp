@@ -41,7 +41,10 @@ void Move_point_layer::mouseReleaseEvent(QMouseEvent* e)
         end_drag();
 }
 
-void Move_point_layer::deactivating() { end_drag(); }
+void Move_point_layer::deactivating()
+{
+    end_drag();
+}
 
 QPointF Move_point_layer::world(const QPoint& pixel) const
 {

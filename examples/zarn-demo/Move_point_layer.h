@@ -37,8 +37,8 @@ private:
     void end_drag();
 
     Sketch_scene* scene;
-    int dragged = -1;    ///< index of the point carried, -1 between drags
-    QPointF offset;      ///< point minus pointer at the press, world units
+    int dragged = -1; ///< index of the point carried, -1 between drags
+    QPointF offset;   ///< point minus pointer at the press, world units
     QCursor old_cursor;
     bool old_cursor_own = false; ///< whether old_cursor was the widget's own at the press
 };

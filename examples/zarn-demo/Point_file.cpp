@@ -17,7 +17,10 @@ namespace zarn_demo {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // The line as it is quoted in a message: cut short, so that one very long line does not fill the dialog.
 QString quoted(const QByteArray& line)
@@ -83,8 +86,8 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
             break;
         ++number;
         if (line.size() > longest_line)
-            return refuse(number, QStringLiteral("is longer than %1 bytes, which no line of points needs")
-                                      .arg(longest_line));
+            return refuse(number,
+                          QStringLiteral("is longer than %1 bytes, which no line of points needs").arg(longest_line));
         const int hash = line.indexOf('#');
         const QByteArray data = (hash < 0 ? line : line.left(hash)).trimmed();
         if (data.isEmpty())
@@ -120,8 +123,8 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
         ymin = first ? xy[1] : std::min(ymin, xy[1]);
         ymax = first ? xy[1] : std::max(ymax, xy[1]);
         if (!std::isfinite(xmax - xmin) || !std::isfinite(ymax - ymin))
-            return refuse(number, QStringLiteral("%1 takes the points' extent beyond what a double holds")
-                                      .arg(quoted(line)));
+            return refuse(number,
+                          QStringLiteral("%1 takes the points' extent beyond what a double holds").arg(quoted(line)));
         r.points.emplace_back(xy[0], xy[1]);
     }
     if (r.points.empty())

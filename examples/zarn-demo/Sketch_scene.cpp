@@ -22,9 +22,7 @@ void draw_marker(ZARN::Qt_widget& w, const QPoint& c, int r)
     QPainter& p = w.get_painter();
     const QRect square(c.x() - r, c.y() - r, 2 * r, 2 * r);
     switch (w.pointStyle()) {
-    case ZARN::PIXEL:
-        p.drawPoint(c);
-        break;
+    case ZARN::PIXEL: p.drawPoint(c); break;
     case ZARN::CROSS:
         p.drawLine(square.topLeft(), square.bottomRight() + QPoint(1, 1));
         p.drawLine(square.bottomLeft() + QPoint(0, 1), square.topRight() + QPoint(1, 0));
@@ -34,17 +32,16 @@ void draw_marker(ZARN::Qt_widget& w, const QPoint& c, int r)
         p.drawLine(c.x(), c.y() - r, c.x(), c.y() + r);
         break;
     case ZARN::CIRCLE: // the disc's brush fills it
-    case ZARN::DISC:
-        p.drawEllipse(c, r, r);
-        break;
+    case ZARN::DISC: p.drawEllipse(c, r, r); break;
     case ZARN::RECT:
-    case ZARN::BOX:
-        p.drawRect(square);
-        break;
+    case ZARN::BOX: p.drawRect(square); break;
     }
 }
 
-bool is_filled_style(ZARN::PointStyle s) { return s == ZARN::DISC || s == ZARN::BOX; }
+bool is_filled_style(ZARN::PointStyle s)
+{
+    return s == ZARN::DISC || s == ZARN::BOX;
+}
 
 } // namespace
 
@@ -54,10 +51,9 @@ std::vector<QPointF> Sketch_scene::sample_points()
 {
     // A loose cloud with a few points far out, so that the hull has long and short edges.
     static const QPointF sample[] = {
-        {-8.5, -2.0}, {-7.0, 3.5},  {-6.2, -5.8}, {-5.0, 0.4},  {-4.1, 6.9},  {-3.3, -3.1}, {-2.5, 2.2},
-        {-1.8, -7.6}, {-1.0, 4.6},  {-0.4, -0.9}, {0.3, 8.4},   {0.9, -4.4},  {1.6, 1.3},   {2.4, 5.7},
-        {3.1, -2.6},  {3.7, -8.1},  {4.5, 3.0},   {5.2, -0.2},  {6.0, 6.1},   {6.8, -5.0},  {7.6, 1.8},
-        {8.9, -1.4},  {-3.9, -9.2}, {9.3, 4.9},
+        {-8.5, -2.0}, {-7.0, 3.5},  {-6.2, -5.8}, {-5.0, 0.4}, {-4.1, 6.9}, {-3.3, -3.1}, {-2.5, 2.2},  {-1.8, -7.6},
+        {-1.0, 4.6},  {-0.4, -0.9}, {0.3, 8.4},   {0.9, -4.4}, {1.6, 1.3},  {2.4, 5.7},   {3.1, -2.6},  {3.7, -8.1},
+        {4.5, 3.0},   {5.2, -0.2},  {6.0, 6.1},   {6.8, -5.0}, {7.6, 1.8},  {8.9, -1.4},  {-3.9, -9.2}, {9.3, 4.9},
     };
     return std::vector<QPointF>(std::begin(sample), std::end(sample));
 }
@@ -106,7 +102,10 @@ int Sketch_scene::nearest(const QPointF& p) const
     return best;
 }
 
-Outcome Sketch_scene::load(const QString& path) { return take(Point_file::read(path)); }
+Outcome Sketch_scene::load(const QString& path)
+{
+    return take(Point_file::read(path));
+}
 
 Outcome Sketch_scene::take(Point_file::Result r)
 {
@@ -115,7 +114,10 @@ Outcome Sketch_scene::take(Point_file::Result r)
     return Outcome{r.ok, std::move(r.error)};
 }
 
-Outcome Sketch_scene::save(const QString& path) const { return Point_file::write(path, points_); }
+Outcome Sketch_scene::save(const QString& path) const
+{
+    return Point_file::write(path, points_);
+}
 
 void Sketch_scene::draw(ZARN::Qt_widget& w) const
 {

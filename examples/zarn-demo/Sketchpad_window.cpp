@@ -76,7 +76,10 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     resize(800, 640);
 }
 
-Outcome Sketchpad_window::load_file(const QString& path) { return take_file(Point_file::read(path), path); }
+Outcome Sketchpad_window::load_file(const QString& path)
+{
+    return take_file(Point_file::read(path), path);
+}
 
 Outcome Sketchpad_window::load_local_file(const QByteArray& local_name)
 {
@@ -151,8 +154,7 @@ void Sketchpad_window::save_file()
 {
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Save points"),
-        last_file_.isEmpty() ? QDir::current().filePath(QStringLiteral("points.txt")) : last_file_,
-        points_filter);
+        last_file_.isEmpty() ? QDir::current().filePath(QStringLiteral("points.txt")) : last_file_, points_filter);
     if (path.isEmpty())
         return;
     const Outcome saved = scene_->save(path);
@@ -184,9 +186,11 @@ void Sketchpad_window::export_picture()
 
 void Sketchpad_window::update_status()
 {
-    status_->setText(QStringLiteral("%1 points, hull of %2  |  left click adds a point, right drag moves the nearest, middle drag pans")
-                         .arg(scene_->points().size())
-                         .arg(scene_->hull().size()));
+    status_->setText(
+        QStringLiteral(
+            "%1 points, hull of %2  |  left click adds a point, right drag moves the nearest, middle drag pans")
+            .arg(scene_->points().size())
+            .arg(scene_->hull().size()));
 }
 
 void Sketchpad_window::build_menus(Demo_views* views)
@@ -211,8 +215,12 @@ void Sketchpad_window::build_menus(Demo_views* views)
 
     QMenu* style = points->addMenu(QStringLiteral("Point s&tyle"));
     auto* styles = new QActionGroup(style);
-    static const struct { const char* name; ZARN::PointStyle style; } style_items[] = {
-        {"Pixel", ZARN::PIXEL}, {"Cross", ZARN::CROSS}, {"Plus", ZARN::PLUS}, {"Circle", ZARN::CIRCLE},
+    static const struct
+    {
+        const char* name;
+        ZARN::PointStyle style;
+    } style_items[] = {
+        {"Pixel", ZARN::PIXEL}, {"Cross", ZARN::CROSS},    {"Plus", ZARN::PLUS}, {"Circle", ZARN::CIRCLE},
         {"Disc", ZARN::DISC},   {"Rectangle", ZARN::RECT}, {"Box", ZARN::BOX},
     };
     for (const auto& item : style_items) {

@@ -62,7 +62,10 @@ Torus_object::Torus_object(double major, double minor, int rings, int sides)
         }
 }
 
-int Torus_object::index(int i, int j) const { return (i % rings_) * sides_ + (j % sides_); }
+int Torus_object::index(int i, int j) const
+{
+    return (i % rings_) * sides_ + (j % sides_);
+}
 
 void Torus_object::init()
 {

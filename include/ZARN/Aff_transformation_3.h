@@ -16,12 +16,10 @@ namespace ZARN {
 
 /// Tag that selects the translation constructor of Aff_transformation_3 (pass TRANSLATION).
 struct Translation
-{
-};
+{};
 /// Tag that selects the scaling constructor of Aff_transformation_3 (pass SCALING).
 struct Scaling
-{
-};
+{};
 /// The translation tag: Aff_transformation_3<K>(TRANSLATION, v).
 inline constexpr Translation TRANSLATION{};
 /// The scaling tag: Aff_transformation_3<K>(SCALING, factor).
@@ -119,32 +117,50 @@ class Aff_transformation_repC3 : public Aff_transformation_rep_baseC3<K>
 {
 public:
     using Base = Aff_transformation_rep_baseC3<K>;
+    using typename Base::Aff_transformation_3;
+    using typename Base::Direction_3;
     using typename Base::FT;
     using typename Base::Point_3;
     using typename Base::Vector_3;
-    using typename Base::Direction_3;
-    using typename Base::Aff_transformation_3;
 
     /// The linear part row by row, no translation.
-    Aff_transformation_repC3(const FT& m11, const FT& m12, const FT& m13, const FT& m21, const FT& m22,
-                             const FT& m23, const FT& m31, const FT& m32, const FT& m33)
-        : t11(m11), t12(m12), t13(m13), t14(0), t21(m21), t22(m22), t23(m23), t24(0), t31(m31), t32(m32),
-          t33(m33), t34(0)
+    Aff_transformation_repC3(const FT& m11, const FT& m12, const FT& m13, const FT& m21, const FT& m22, const FT& m23,
+                             const FT& m31, const FT& m32, const FT& m33)
+        : t11(m11),
+          t12(m12),
+          t13(m13),
+          t14(0),
+          t21(m21),
+          t22(m22),
+          t23(m23),
+          t24(0),
+          t31(m31),
+          t32(m32),
+          t33(m33),
+          t34(0)
     {
     }
     /// Three rows of four values.
-    Aff_transformation_repC3(const FT& m11, const FT& m12, const FT& m13, const FT& m14, const FT& m21,
-                             const FT& m22, const FT& m23, const FT& m24, const FT& m31, const FT& m32,
-                             const FT& m33, const FT& m34)
-        : t11(m11), t12(m12), t13(m13), t14(m14), t21(m21), t22(m22), t23(m23), t24(m24), t31(m31), t32(m32),
-          t33(m33), t34(m34)
+    Aff_transformation_repC3(const FT& m11, const FT& m12, const FT& m13, const FT& m14, const FT& m21, const FT& m22,
+                             const FT& m23, const FT& m24, const FT& m31, const FT& m32, const FT& m33, const FT& m34)
+        : t11(m11),
+          t12(m12),
+          t13(m13),
+          t14(m14),
+          t21(m21),
+          t22(m22),
+          t23(m23),
+          t24(m24),
+          t31(m31),
+          t32(m32),
+          t33(m33),
+          t34(m34)
     {
     }
 
     Point_3 transform(const Point_3& p) const override
     {
-        return Point_3(t11 * p.x() + t12 * p.y() + t13 * p.z() + t14,
-                       t21 * p.x() + t22 * p.y() + t23 * p.z() + t24,
+        return Point_3(t11 * p.x() + t12 * p.y() + t13 * p.z() + t14, t21 * p.x() + t22 * p.y() + t23 * p.z() + t24,
                        t31 * p.x() + t32 * p.y() + t33 * p.z() + t34);
     }
     Vector_3 transform(const Vector_3& v) const override
@@ -182,9 +198,9 @@ private:
     {
         return (t11 * t22 - t21 * t12) * t33 - (t11 * t32 - t12 * t31) * t23 + (t21 * t32 - t22 * t31) * t13;
     }
-    static Aff_transformation_3 make(const FT& m11, const FT& m12, const FT& m13, const FT& m14,
-                                     const FT& m21, const FT& m22, const FT& m23, const FT& m24,
-                                     const FT& m31, const FT& m32, const FT& m33, const FT& m34)
+    static Aff_transformation_3 make(const FT& m11, const FT& m12, const FT& m13, const FT& m14, const FT& m21,
+                                     const FT& m22, const FT& m23, const FT& m24, const FT& m31, const FT& m32,
+                                     const FT& m33, const FT& m34)
     {
         return Aff_transformation_3(
             new Aff_transformation_repC3(m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34));
@@ -201,11 +217,11 @@ class Translation_repC3 : public Aff_transformation_rep_baseC3<K>
 {
 public:
     using Base = Aff_transformation_rep_baseC3<K>;
+    using typename Base::Aff_transformation_3;
+    using typename Base::Direction_3;
     using typename Base::FT;
     using typename Base::Point_3;
     using typename Base::Vector_3;
-    using typename Base::Direction_3;
-    using typename Base::Aff_transformation_3;
 
     explicit Translation_repC3(const Vector_3& v) : translationvector_(v) {}
 
@@ -238,11 +254,11 @@ class Scaling_repC3 : public Aff_transformation_rep_baseC3<K>
 {
 public:
     using Base = Aff_transformation_rep_baseC3<K>;
+    using typename Base::Aff_transformation_3;
+    using typename Base::Direction_3;
     using typename Base::FT;
     using typename Base::Point_3;
     using typename Base::Vector_3;
-    using typename Base::Direction_3;
-    using typename Base::Aff_transformation_3;
 
     explicit Scaling_repC3(const FT& factor) : scalefactor_(factor) {}
 
@@ -280,10 +296,10 @@ template <class K>
 class Aff_transformationC3 : public Handle_for_virtual<Aff_transformation_rep_baseC3<K>>
 {
 public:
-    using FT = typename K::FT;                           ///< The number type.
-    using Point_3 = ZARN::Point_3<K>;                    ///< The point type.
-    using Vector_3 = ZARN::Vector_3<K>;                  ///< The vector type.
-    using Direction_3 = ZARN::Direction_3<K>;            ///< The direction type.
+    using FT = typename K::FT;                                  ///< The number type.
+    using Point_3 = ZARN::Point_3<K>;                           ///< The point type.
+    using Vector_3 = ZARN::Vector_3<K>;                         ///< The vector type.
+    using Direction_3 = ZARN::Direction_3<K>;                   ///< The direction type.
     using Aff_transformation_3 = ZARN::Aff_transformation_3<K>; ///< The handle type results come in.
 
     /// The image of \a p: the linear part applied, then the translation.
@@ -332,32 +348,26 @@ public:
     using typename Aff_transformationC3<K>::Vector_3;
 
     /// The identity, in a representation of its own.
-    Aff_transformation_3() : Aff_transformation_3(FT(1), FT(0), FT(0), FT(0), FT(1), FT(0), FT(0), FT(0), FT(1))
-    {
-    }
+    Aff_transformation_3() : Aff_transformation_3(FT(1), FT(0), FT(0), FT(0), FT(1), FT(0), FT(0), FT(0), FT(1)) {}
     /// The linear part row by row; no translation.
-    Aff_transformation_3(const FT& m11, const FT& m12, const FT& m13, const FT& m21, const FT& m22,
-                         const FT& m23, const FT& m31, const FT& m32, const FT& m33)
+    Aff_transformation_3(const FT& m11, const FT& m12, const FT& m13, const FT& m21, const FT& m22, const FT& m23,
+                         const FT& m31, const FT& m32, const FT& m33)
         : Aff_transformationC3<K>(new Aff_transformation_repC3<K>(m11, m12, m13, m21, m22, m23, m31, m32, m33))
     {
     }
     /// Three rows of four values; the fourth column is the translation.
-    Aff_transformation_3(const FT& m11, const FT& m12, const FT& m13, const FT& m14, const FT& m21,
-                         const FT& m22, const FT& m23, const FT& m24, const FT& m31, const FT& m32,
-                         const FT& m33, const FT& m34)
-        : Aff_transformationC3<K>(new Aff_transformation_repC3<K>(m11, m12, m13, m14, m21, m22, m23, m24, m31,
-                                                                  m32, m33, m34))
+    Aff_transformation_3(const FT& m11, const FT& m12, const FT& m13, const FT& m14, const FT& m21, const FT& m22,
+                         const FT& m23, const FT& m24, const FT& m31, const FT& m32, const FT& m33, const FT& m34)
+        : Aff_transformationC3<K>(
+              new Aff_transformation_repC3<K>(m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34))
     {
     }
     /// The translation by \a v.
-    Aff_transformation_3(const Translation&, const Vector_3& v)
-        : Aff_transformationC3<K>(new Translation_repC3<K>(v))
+    Aff_transformation_3(const Translation&, const Vector_3& v) : Aff_transformationC3<K>(new Translation_repC3<K>(v))
     {
     }
     /// The uniform scaling by \a factor about the origin.
-    Aff_transformation_3(const Scaling&, const FT& factor) : Aff_transformationC3<K>(new Scaling_repC3<K>(factor))
-    {
-    }
+    Aff_transformation_3(const Scaling&, const FT& factor) : Aff_transformationC3<K>(new Scaling_repC3<K>(factor)) {}
 
 private:
     // The representations hand out their results through this one.
@@ -402,8 +412,8 @@ template <class K>
 auto Aff_transformation_repC3<K>::compose(const Scaling_repC3<K>& t) const -> Aff_transformation_3
 {
     const FT f = t.scale_factor();
-    return make(f * t11, f * t12, f * t13, f * t14, f * t21, f * t22, f * t23, f * t24, f * t31, f * t32,
-                f * t33, f * t34);
+    return make(f * t11, f * t12, f * t13, f * t14, f * t21, f * t22, f * t23, f * t24, f * t31, f * t32, f * t33,
+                f * t34);
 }
 
 template <class K>
@@ -440,8 +450,8 @@ auto Aff_transformation_repC3<K>::inverse() const -> Aff_transformation_3
     FT r34 = -(r31 * t14 + r32 * t24 + r33 * t34);
     if (det == FT(1))
         return make(r11, r12, r13, r14, r21, r22, r23, r24, r31, r32, r33, r34);
-    return make(r11 / det, r12 / det, r13 / det, r14 / det, r21 / det, r22 / det, r23 / det, r24 / det,
-                r31 / det, r32 / det, r33 / det, r34 / det);
+    return make(r11 / det, r12 / det, r13 / det, r14 / det, r21 / det, r22 / det, r23 / det, r24 / det, r31 / det,
+                r32 / det, r33 / det, r34 / det);
 }
 
 template <class K>

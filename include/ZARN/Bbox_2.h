@@ -34,8 +34,8 @@ public:
     /// The smallest box that contains both.
     Bbox_2 operator+(const Bbox_2& b) const
     {
-        return Bbox_2(std::min(xmin(), b.xmin()), std::min(ymin(), b.ymin()),
-                      std::max(xmax(), b.xmax()), std::max(ymax(), b.ymax()));
+        return Bbox_2(std::min(xmin(), b.xmin()), std::min(ymin(), b.ymin()), std::max(xmax(), b.xmax()),
+                      std::max(ymax(), b.ymax()));
     }
 
     /// Equal when all four bounds are equal (so a NaN bound makes a box unequal to itself).

@@ -19,11 +19,11 @@ class Aff_transformation_3;
 template <class FT_>
 struct Simple_cartesian
 {
-    using FT = FT_; ///< The field type of coordinates.
-    using RT = FT_; ///< The ring type; the same as FT in a Cartesian kernel.
-    using Point_3 = ZARN::Point_3<Simple_cartesian>;                          ///< Points of the kernel.
-    using Vector_3 = ZARN::Vector_3<Simple_cartesian>;                        ///< Vectors of the kernel.
-    using Direction_3 = ZARN::Direction_3<Simple_cartesian>;                  ///< Directions of the kernel.
+    using FT = FT_;                                          ///< The field type of coordinates.
+    using RT = FT_;                                          ///< The ring type; the same as FT in a Cartesian kernel.
+    using Point_3 = ZARN::Point_3<Simple_cartesian>;         ///< Points of the kernel.
+    using Vector_3 = ZARN::Vector_3<Simple_cartesian>;       ///< Vectors of the kernel.
+    using Direction_3 = ZARN::Direction_3<Simple_cartesian>; ///< Directions of the kernel.
     using Aff_transformation_3 = ZARN::Aff_transformation_3<Simple_cartesian>; ///< Transformations of the kernel.
 };
 

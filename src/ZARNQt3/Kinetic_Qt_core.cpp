@@ -18,14 +18,38 @@ void Qt_core::press(Button mode, const char* message)
         listener_->notify(Listener_core::MODE_CHANGED);
 }
 
-void Qt_core::play_button() { press(RUN, "Play button pushed.\n"); }
-void Qt_core::pause_button() { press(PAUSE, "Pause button pushed.\n"); }
-void Qt_core::stop_button() { press(STOP, "Stop button pushed.\n"); }
-void Qt_core::play_to_button() { press(RUN_TO, "Play_to button pushed.\n"); }
-void Qt_core::play_through_button() { press(RUN_THROUGH, "Play through button pushed.\n"); }
-void Qt_core::reverse_button() { press(REVERSE, "Reverse button pushed.\n"); }
-void Qt_core::faster_button() { press(FASTER, "Faster button pushed.\n"); }
-void Qt_core::slower_button() { press(SLOWER, "Slower button pushed.\n"); }
+void Qt_core::play_button()
+{
+    press(RUN, "Play button pushed.\n");
+}
+void Qt_core::pause_button()
+{
+    press(PAUSE, "Pause button pushed.\n");
+}
+void Qt_core::stop_button()
+{
+    press(STOP, "Stop button pushed.\n");
+}
+void Qt_core::play_to_button()
+{
+    press(RUN_TO, "Play_to button pushed.\n");
+}
+void Qt_core::play_through_button()
+{
+    press(RUN_THROUGH, "Play through button pushed.\n");
+}
+void Qt_core::reverse_button()
+{
+    press(REVERSE, "Reverse button pushed.\n");
+}
+void Qt_core::faster_button()
+{
+    press(FASTER, "Faster button pushed.\n");
+}
+void Qt_core::slower_button()
+{
+    press(SLOWER, "Slower button pushed.\n");
+}
 
 } // namespace internal
 } // namespace Kinetic

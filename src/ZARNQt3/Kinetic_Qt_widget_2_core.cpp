@@ -9,9 +9,7 @@ namespace ZARN {
 namespace Kinetic {
 namespace internal {
 
-Qt_widget_2_core::Qt_widget_2_core(QMainWindow* parent) : Qt_widget(parent, nullptr)
-{
-}
+Qt_widget_2_core::Qt_widget_2_core(QMainWindow* parent) : Qt_widget(parent, nullptr) {}
 
 void Qt_widget_2_core::redraw()
 {

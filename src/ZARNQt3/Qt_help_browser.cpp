@@ -73,8 +73,8 @@ QVariant Help_browser::loadResource(int type, const QUrl& name)
     if (name.scheme() == QLatin1String("data"))
         return QVariant();
     const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
-    Help_file file = path.isEmpty() ? Help_file{QByteArray(), QStringLiteral("it is not a local file")}
-                                    : read_help_file(path);
+    Help_file file =
+        path.isEmpty() ? Help_file{QByteArray(), QStringLiteral("it is not a local file")} : read_help_file(path);
     const bool page = type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource;
     if (!page) {
         // Never null: the document would then read the file itself, without any of the checks above.

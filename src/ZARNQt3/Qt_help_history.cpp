@@ -51,8 +51,7 @@ bool skip_exactly(QIODevice& in, qint64 n)
     return true;
 }
 
-enum class Entry
-{
+enum class Entry {
     sound,    // in \a s
     too_long, // longer than a path can be: passed over, reading goes on
     bad       // cannot be sound: reading stops, and \a s is to be dropped

@@ -122,11 +122,11 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
     const QIcon homeIcon{QPixmap(homeb)};
 
     auto* file = new QMenu(this);
-    connect(addMenuItem(file, QIcon(), tr("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered,
-            this, &Qt_help_window::print);
+    connect(addMenuItem(file, QIcon(), tr("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
+            &Qt_help_window::print);
     file->addSeparator();
-    connect(addMenuItem(file, QIcon(), tr("&Close"), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered,
-            this, &QWidget::close);
+    connect(addMenuItem(file, QIcon(), tr("&Close"), QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
+            &QWidget::close);
 
     auto* go = new QMenu(this);
     QAction* backItem = addMenuItem(go, backIcon, tr("&Backward"), QKeySequence(Qt::CTRL | Qt::Key_Left));
@@ -135,8 +135,7 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
     QAction* forwardItem = addMenuItem(go, forwardIcon, tr("&Forward"), QKeySequence(Qt::CTRL | Qt::Key_Right));
     connect(forwardItem, &QAction::triggered, browser, &QTextBrowser::forward);
     forwardId = forwardItem->data().toInt();
-    connect(addMenuItem(go, homeIcon, tr("&Home"), QKeySequence()), &QAction::triggered, browser,
-            &QTextBrowser::home);
+    connect(addMenuItem(go, homeIcon, tr("&Home"), QKeySequence()), &QAction::triggered, browser, &QTextBrowser::home);
     // Every item of the Go menu reports its identifier, as a whole menu's activation did in Qt 3;
     // histChosen() picks out the history items below the separator.
     connect(go, &QMenu::triggered, this, [this](QAction* a) {
@@ -195,13 +194,14 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
     auto* sameReturn = new QTimer(this);
     sameReturn->setSingleShot(true);
     sameReturn->setInterval(0);
-    connect(pathCombo, &QComboBox::textActivated, this, [this, sameReturn, last = QString()](const QString& text) mutable {
-        if (sameReturn->isActive() && text == last)
-            return;
-        last = text;
-        sameReturn->start();
-        pathSelected(text);
-    });
+    connect(pathCombo, &QComboBox::textActivated, this,
+            [this, sameReturn, last = QString()](const QString& text) mutable {
+                if (sameReturn->isActive() && text == last)
+                    return;
+                last = text;
+                sameReturn->start();
+                pathSelected(text);
+            });
     // The path box takes the toolbar's spare width.
     pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     toolbar->addWidget(pathCombo);

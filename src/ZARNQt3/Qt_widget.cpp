@@ -45,8 +45,7 @@ double whole_half(double extent)
 struct Painter_settings
 {
     explicit Painter_settings(const QPainter& p)
-        : font(p.font()), brush(p.brush()), pen(p.pen()), background(p.background()),
-          transform(p.worldTransform())
+        : font(p.font()), brush(p.brush()), pen(p.pen()), background(p.background()), transform(p.worldTransform())
     {
     }
     void restore(QPainter& p) const
@@ -77,8 +76,7 @@ QPixmap surface_for(const QWidget& w)
 
 } // namespace
 
-Qt_widget::Qt_widget(QWidget* parent, const char* name)
-    : QWidget(parent)
+Qt_widget::Qt_widget(QWidget* parent, const char* name) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QStringLiteral("ZARN::Qt_widget"));
@@ -300,7 +298,7 @@ void Qt_widget::refresh_overlay()
     };
     QVarLengthArray<Group, 8> groups;
     const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-    for (const QRect& r : overlay->region & rect()) {
+    for (const QRect& r : overlay->region& rect()) {
         const auto near = std::find_if(groups.begin(), groups.end(),
                                        [&](const Group& g) { return area(g.bounds | r) <= 4 * (g.area + area(r)); });
         if (near == groups.end()) {
@@ -395,8 +393,8 @@ void Qt_widget::redraw()
 bool Qt_widget::draw_picture(bool with_tools)
 {
     emit redraw_on_back();
-    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); })
-        || (with_tools && !serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); })))
+    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }) ||
+        (with_tools && !serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); })))
         return false;
     emit custom_redraw();
     emit redraw_on_front();
@@ -732,7 +730,7 @@ void Qt_widget::relay(void (Qt_widget::*signal)(Event*), Event* e, void (Qt_widg
 {
     // A slot of the relay signal may delete the widget or its window, as a layer's handler may.
     const QPointer<Qt_widget> alive(this);
-    emit (this->*signal)(e);
+    emit(this->*signal)(e);
     if (alive)
         distribute([e, handler](Qt_widget_layer* l) { (l->*handler)(e); });
 }

@@ -234,9 +234,7 @@ void Qt_widget_OpenGL::mouseMoveEvent(QMouseEvent* event)
             rotation = step * rotation;
         }
         break;
-    case ZOOM:
-        s = s * std::exp(factor_s * (delta_x - delta_y));
-        break;
+    case ZOOM: s = s * std::exp(factor_s * (delta_x - delta_y)); break;
     case TRANSLATE:
         if (r != 0) {
             dx += 2.0 * delta_x / r;
@@ -247,8 +245,7 @@ void Qt_widget_OpenGL::mouseMoveEvent(QMouseEvent* event)
         if (r != 0)
             dz += 2.0 * (delta_x - delta_y) / r;
         break;
-    default:
-        break;
+    default: break;
     }
     mouse_x = x;
     mouse_y = y;
@@ -275,9 +272,7 @@ void Qt_widget_OpenGL::keyPressEvent(QKeyEvent* event)
     const double c = std::cos(a);
     const double si = std::sin(a);
     switch (event->key()) {
-    case Qt::Key_R:
-        slotControlMenu(RESET_VIEW);
-        return;
+    case Qt::Key_R: slotControlMenu(RESET_VIEW); return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const double t = event->key() == Qt::Key_Right ? si : -si; // Right carries the front to the right
@@ -291,21 +286,15 @@ void Qt_widget_OpenGL::keyPressEvent(QKeyEvent* event)
         break;
     }
     case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        s = s * wheel_zoom_factor;
-        break;
-    case Qt::Key_Minus:
-        s = s / wheel_zoom_factor;
-        break;
-    default:
-        QOpenGLWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_Equal: s = s * wheel_zoom_factor; break;
+    case Qt::Key_Minus: s = s / wheel_zoom_factor; break;
+    default: QOpenGLWidget::keyPressEvent(event); return;
     }
     updateGL();
 }
 
 Qt_widget_OpenGL::Aff_transformation Qt_widget_OpenGL::virtual_sphere_transformation(double old_x, double old_y,
-                                                                                    double new_x, double new_y)
+                                                                                     double new_x, double new_y)
 {
     if (old_x == new_x && old_y == new_y)
         return Aff_transformation();

@@ -88,9 +88,8 @@ Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
         return failure(cannot_write(file_name, why));
     QImage image = render_picture(w, scale);
     if (image.isNull())
-        return failure(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels")
-                           .arg(size.width())
-                           .arg(size.height()));
+        return failure(
+            QStringLiteral("Not enough memory for a picture of %1 x %2 pixels").arg(size.width()).arg(size.height()));
     // Keeps the physical size of the picture whatever the scale, for programs that read the resolution.
     const int dots_per_metre = int(std::lround(logical_dpi * ratio / 0.0254));
     image.setDotsPerMeterX(dots_per_metre);
@@ -174,8 +173,8 @@ Export_result export_picture(Qt_widget& w, const QString& file_name, double scal
         return failure(QStringLiteral("No file name given"));
     Picture_format format;
     if (!picture_format_for(file_name, format))
-        return failure(QStringLiteral("Cannot tell the format of %1: its name must end in .png, .svg or .pdf")
-                           .arg(file_name));
+        return failure(
+            QStringLiteral("Cannot tell the format of %1: its name must end in .png, .svg or .pdf").arg(file_name));
     return export_picture(w, file_name, format, scale);
 }
 
@@ -187,12 +186,9 @@ Export_result export_picture(Qt_widget& w, const QString& file_name, Picture_for
         return failure(QStringLiteral("The picture cannot be drawn now: export runs on the widget's thread, "
                                       "and not while the widget draws"));
     switch (format) {
-    case Picture_format::png:
-        return write_png(w, file_name, scale);
-    case Picture_format::svg:
-        return write_svg(w, file_name);
-    case Picture_format::pdf:
-        return write_pdf(w, file_name);
+    case Picture_format::png: return write_png(w, file_name, scale);
+    case Picture_format::svg: return write_svg(w, file_name);
+    case Picture_format::pdf: return write_pdf(w, file_name);
     }
     return failure(QStringLiteral("Unknown picture format"));
 }

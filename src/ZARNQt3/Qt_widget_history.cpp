@@ -18,8 +18,7 @@ void History_atom::restore(Qt_widget& w) const
     w.set_window(xmin, xmax, ymin, ymax, false);
 }
 
-Qt_widget_history::Qt_widget_history(Qt_widget* parent, const char* name)
-    : QObject(parent), widget(parent)
+Qt_widget_history::Qt_widget_history(Qt_widget* parent, const char* name) : QObject(parent), widget(parent)
 {
     setObjectName(QString::fromLatin1(name));
     connect(widget, SIGNAL(rangesChanged()), this, SLOT(save()));

@@ -3,8 +3,7 @@
 
 namespace ZARN {
 
-Qt_widget_layer::Qt_widget_layer(QObject* parent, const char* name)
-    : QObject(parent)
+Qt_widget_layer::Qt_widget_layer(QObject* parent, const char* name) : QObject(parent)
 {
     setObjectName(QString::fromLatin1(name));
 }

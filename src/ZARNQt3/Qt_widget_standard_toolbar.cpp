@@ -49,8 +49,8 @@ Qt_widget_standard_toolbar::Qt_widget_standard_toolbar(Qt_widget* w, QMainWindow
     fill_toolbar(parent);
 }
 
-Qt_widget_standard_toolbar::Qt_widget_standard_toolbar(Qt_widget* w, QMainWindow* mw, QWidget* parent,
-                                                       bool newLine, const char* name)
+Qt_widget_standard_toolbar::Qt_widget_standard_toolbar(Qt_widget* w, QMainWindow* mw, QWidget* parent, bool newLine,
+                                                       const char* name)
     : QToolBar(QString::fromLatin1(toolbar_label), parent), widget(w)
 {
     setObjectName(QString::fromLatin1(name));
@@ -99,8 +99,7 @@ void Qt_widget_standard_toolbar::fill_toolbar(QMainWindow* mw)
         return b;
     };
     QToolButton* backBt = button("History Back", icon_of(back_small_xpm, back_xpm), "History Back");
-    QToolButton* forwardBt =
-        button("History Forward", icon_of(forward_small_xpm, forward_xpm), "History Forward");
+    QToolButton* forwardBt = button("History Forward", icon_of(forward_small_xpm, forward_xpm), "History Forward");
     addSeparator();
     QToolButton* zoominBt = button("Zoom in", QIcon(QPixmap(zoomin_xpm)), "Zoom in");
     connect(zoominBt, SIGNAL(clicked()), this, SLOT(zoomin()));

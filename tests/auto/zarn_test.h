@@ -58,7 +58,7 @@ inline bool platformGrabsScreen()
     }
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED // from Qt 6.5, in favour of activateWindow(), which Wayland ignores
-    QApplication::setActiveWindow(w);
+        QApplication::setActiveWindow(w);
     QT_WARNING_POP
     return QApplication::activeWindow() == w;
 }

@@ -46,9 +46,8 @@ inline int pageCount(const QString& pdf)
     const std::optional<QString> info = runPoppler(QStringLiteral("pdfinfo"), {pdf});
     if (!info)
         return -1;
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                         QRegularExpression::MultilineOption)
-                                          .match(*info);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption).match(*info);
     if (!m.hasMatch()) {
         qWarning("pdfinfo names no page count for %s", qPrintable(pdf));
         return -1;
@@ -76,9 +75,10 @@ inline QList<QImage> sheets(const QString& pdf, int dpi)
 /// The words on page \a sheet (from 1) of \a pdf, as a reader copies them out.
 inline QStringList sheetWords(const QString& pdf, int sheet)
 {
-    const std::optional<QString> text = runPoppler(
-        QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"),
-                                      QString::number(sheet), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const std::optional<QString> text =
+        runPoppler(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"), QString::number(sheet),
+                    QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!text)
         return {};
     return text->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);

@@ -36,8 +36,8 @@ int main(int argc, char** argv)
     const qint64 pixels = qint64(image.width()) * image.height();
     const double drawn = pixels ? double(pixels - background) / double(pixels) : 0;
 
-    std::printf("%s: %dx%d, %lld colours, %.1f%% of the pixels away from the background\n", argv[1],
-                image.width(), image.height(), static_cast<long long>(histogram.size()), 100 * drawn);
+    std::printf("%s: %dx%d, %lld colours, %.1f%% of the pixels away from the background\n", argv[1], image.width(),
+                image.height(), static_cast<long long>(histogram.size()), 100 * drawn);
     if (image.width() < min_width || image.height() < min_height) {
         std::fprintf(stderr, "smaller than %dx%d\n", min_width, min_height);
         return 1;

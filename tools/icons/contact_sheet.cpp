@@ -28,29 +28,85 @@ struct Entry
 
 namespace K = ZARN::Kinetic::internal;
 
-#define ICON(n) Entry{#n, QPixmap(n##_xpm)}
+#define ICON(n)                                                                                                        \
+    Entry                                                                                                              \
+    {                                                                                                                  \
+#n, QPixmap(n##_xpm)                                                                                           \
+    }
 
 std::vector<Entry> entries()
 {
     std::vector<Entry> e = {
-        ICON(alpha_shape), ICON(alpha_shape_small), ICON(arrow), ICON(arrow_small), ICON(back), ICON(back_small),
-        ICON(forward), ICON(forward_small), ICON(circle), ICON(circle_small), ICON(constrained),
-        ICON(constrained_small), ICON(greene_approx), ICON(greene_approx_small), ICON(iso_rectangle),
-        ICON(iso_rectangle_small), ICON(line), ICON(line_small), ICON(min_parallelogram),
-        ICON(min_parallelogram_small), ICON(min_rectangle), ICON(min_rectangle_small), ICON(movepoint),
-        ICON(movepoint_small), ICON(nearest_vertex), ICON(nearest_vertex_small), ICON(notool), ICON(notool_small),
-        ICON(optimal_convex), ICON(optimal_convex_small), ICON(point), ICON(point_small), ICON(points),
-        ICON(points_small), ICON(polygon), ICON(polygon_small), ICON(show_polygon), ICON(show_polygon_small),
-        ICON(triangulation), ICON(triangulation_small), ICON(voronoi), ICON(voronoi_small), ICON(ymonotone),
-        ICON(ymonotone_small), ICON(zoomin), ICON(zoomout), ICON(zoomin_rect), ICON(focus), ICON(hand),
-        ICON(holddown), ICON(mouse_coord), ICON(focus1), ICON(focus2), ICON(focus3), ICON(focus1_mask),
-        ICON(focus2_mask), ICON(focus3_mask), ICON(handtool), ICON(demoicon),
-        Entry{"K::play", QPixmap(K::play_xpm)}, Entry{"K::pause", QPixmap(K::pause_xpm)},
-        Entry{"K::stop", QPixmap(K::stop_xpm)}, Entry{"K::play_to", QPixmap(K::play_to_xpm)},
-        Entry{"K::play_through", QPixmap(K::play_through_xpm)}, Entry{"K::reverse", QPixmap(K::reverse_xpm)},
-        Entry{"K::faster", QPixmap(K::faster_xpm)}, Entry{"K::slower", QPixmap(K::slower_xpm)},
+        ICON(alpha_shape),
+        ICON(alpha_shape_small),
+        ICON(arrow),
+        ICON(arrow_small),
+        ICON(back),
+        ICON(back_small),
+        ICON(forward),
+        ICON(forward_small),
+        ICON(circle),
+        ICON(circle_small),
+        ICON(constrained),
+        ICON(constrained_small),
+        ICON(greene_approx),
+        ICON(greene_approx_small),
+        ICON(iso_rectangle),
+        ICON(iso_rectangle_small),
+        ICON(line),
+        ICON(line_small),
+        ICON(min_parallelogram),
+        ICON(min_parallelogram_small),
+        ICON(min_rectangle),
+        ICON(min_rectangle_small),
+        ICON(movepoint),
+        ICON(movepoint_small),
+        ICON(nearest_vertex),
+        ICON(nearest_vertex_small),
+        ICON(notool),
+        ICON(notool_small),
+        ICON(optimal_convex),
+        ICON(optimal_convex_small),
+        ICON(point),
+        ICON(point_small),
+        ICON(points),
+        ICON(points_small),
+        ICON(polygon),
+        ICON(polygon_small),
+        ICON(show_polygon),
+        ICON(show_polygon_small),
+        ICON(triangulation),
+        ICON(triangulation_small),
+        ICON(voronoi),
+        ICON(voronoi_small),
+        ICON(ymonotone),
+        ICON(ymonotone_small),
+        ICON(zoomin),
+        ICON(zoomout),
+        ICON(zoomin_rect),
+        ICON(focus),
+        ICON(hand),
+        ICON(holddown),
+        ICON(mouse_coord),
+        ICON(focus1),
+        ICON(focus2),
+        ICON(focus3),
+        ICON(focus1_mask),
+        ICON(focus2_mask),
+        ICON(focus3_mask),
+        ICON(handtool),
+        ICON(demoicon),
+        Entry{"K::play", QPixmap(K::play_xpm)},
+        Entry{"K::pause", QPixmap(K::pause_xpm)},
+        Entry{"K::stop", QPixmap(K::stop_xpm)},
+        Entry{"K::play_to", QPixmap(K::play_to_xpm)},
+        Entry{"K::play_through", QPixmap(K::play_through_xpm)},
+        Entry{"K::reverse", QPixmap(K::reverse_xpm)},
+        Entry{"K::faster", QPixmap(K::faster_xpm)},
+        Entry{"K::slower", QPixmap(K::slower_xpm)},
         Entry{"K::print", QPixmap(K::print_xpm)},
-        Entry{"help backb", QPixmap(backb)}, Entry{"help forwardb", QPixmap(forwardb)},
+        Entry{"help backb", QPixmap(backb)},
+        Entry{"help forwardb", QPixmap(forwardb)},
         Entry{"help homeb", QPixmap(homeb)},
     };
     // The focus frames as the cursor shows them: each frame with its mask.
@@ -80,8 +136,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     // zarn_icon_sheet [out.png [name,name,... [zoom]]]: a close look at a few images with a larger zoom.
     const char* out = argc > 1 ? argv[1] : "icons.png";
-    const QStringList only = argc > 2 ? QString::fromLatin1(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts)
-                                      : QStringList();
+    const QStringList only =
+        argc > 2 ? QString::fromLatin1(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
     const int zoom = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4;
     std::vector<Entry> list;
     for (Entry& e : entries())

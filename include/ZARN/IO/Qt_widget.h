@@ -4,8 +4,8 @@
 #ifndef ZARN_IO_QT_WIDGET_H
 #define ZARN_IO_QT_WIDGET_H
 
-#include <ZARN/IO/zarn_qt3_export.h>
 #include <ZARN/IO/internal/Misuse_check.h>
+#include <ZARN/IO/zarn_qt3_export.h>
 
 #include <ZARN/Bbox_2.h>
 #include <ZARN/Color.h>
@@ -151,10 +151,16 @@ public:
     double y_real(int y) const;
     /// x_real(int) converted to the number type \a FT, stored in \a result.
     template <class FT>
-    void x_real(int x, FT& result) const { result = static_cast<FT>(x_real(x)); }
+    void x_real(int x, FT& result) const
+    {
+        result = static_cast<FT>(x_real(x));
+    }
     /// y_real(int) converted to the number type \a FT, stored in \a result.
     template <class FT>
-    void y_real(int y, FT& result) const { result = static_cast<FT>(y_real(y)); }
+    void y_real(int y, FT& result) const
+    {
+        result = static_cast<FT>(y_real(y));
+    }
     /// A distance of \a d pixels in world units along x.
     double x_real_dist(double d) const;
     /// A distance of \a d pixels in world units along y.

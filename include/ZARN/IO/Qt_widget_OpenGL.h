@@ -4,8 +4,8 @@
 #ifndef ZARN_IO_QT_WIDGET_OPENGL_H
 #define ZARN_IO_QT_WIDGET_OPENGL_H
 
-#include <ZARN/IO/zarn_qt3_export.h>
 #include <ZARN/IO/internal/Misuse_check.h>
+#include <ZARN/IO/zarn_qt3_export.h>
 
 #include <ZARN/Aff_transformation_3.h>
 #include <ZARN/OGL_base_object.h>
@@ -140,22 +140,22 @@ protected:
     /// Motion of the present drag, a Motion code: 0 rotation, 1 zoom, 2 translation in the view plane,
     /// 3 in depth; any other value moves nothing.
     int interaction = ROTATE;
-    int motion_mode;                         ///< the motion of a plain left drag, same codes
-    int submenu1 = 0;                        ///< menu item identifier for the subclass; not read here
-    int submenu2 = 0;                        ///< menu item identifier for the subclass; not read here
-    long double dx;                          ///< translation along x, world units
-    long double dy;                          ///< translation along y, world units
-    long double dz;                          ///< translation in depth, world units
-    long double s;                           ///< scale of the object
-    long double init_s;                      ///< the scale a view reset restores
-    Aff_transformation rotation;             ///< accumulated trackball rotation; each step is applied after it
-    long double factor_s = 0;                ///< zoom rate: the scale is multiplied by e^(factor_s) per pixel
-    long double factor_w = 0;                ///< 90 / half the smaller side, for the subclass
-    long double factor_d = 0;                ///< world units per pixel, for the subclass
-    QMenu* main = nullptr;                   ///< shown on a right press, set by the subclass
-    QMenu* sub1 = nullptr;                   ///< submenu kept for the subclass; not read here
-    QMenu* sub2 = nullptr;                   ///< submenu kept for the subclass; not read here
-    QMenu* sub3 = nullptr;                   ///< submenu kept for the subclass; not read here
+    int motion_mode;             ///< the motion of a plain left drag, same codes
+    int submenu1 = 0;            ///< menu item identifier for the subclass; not read here
+    int submenu2 = 0;            ///< menu item identifier for the subclass; not read here
+    long double dx;              ///< translation along x, world units
+    long double dy;              ///< translation along y, world units
+    long double dz;              ///< translation in depth, world units
+    long double s;               ///< scale of the object
+    long double init_s;          ///< the scale a view reset restores
+    Aff_transformation rotation; ///< accumulated trackball rotation; each step is applied after it
+    long double factor_s = 0;    ///< zoom rate: the scale is multiplied by e^(factor_s) per pixel
+    long double factor_w = 0;    ///< 90 / half the smaller side, for the subclass
+    long double factor_d = 0;    ///< world units per pixel, for the subclass
+    QMenu* main = nullptr;       ///< shown on a right press, set by the subclass
+    QMenu* sub1 = nullptr;       ///< submenu kept for the subclass; not read here
+    QMenu* sub2 = nullptr;       ///< submenu kept for the subclass; not read here
+    QMenu* sub3 = nullptr;       ///< submenu kept for the subclass; not read here
 
 private:
     internal::Misuse_check misuse;

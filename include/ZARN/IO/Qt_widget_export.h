@@ -36,8 +36,7 @@ class Qt_widget;
 */
 
 /// The file formats export_picture() writes.
-enum class Picture_format
-{
+enum class Picture_format {
     png, ///< raster, at the widget's size in device pixels times a scale factor
     svg, ///< vector, one user unit per logical pixel of the widget
     pdf  ///< vector, one page exactly the size of the picture, one point per logical pixel

@@ -131,8 +131,7 @@ inline void Qt_widget_focus::timerEvent(QTimerEvent* e)
         widget->setCursor(*cursor3);
         cycle = 1;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

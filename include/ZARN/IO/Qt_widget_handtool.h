@@ -10,10 +10,10 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_tool_support.h>
+#include <ZARN/IO/Qt_widget_xpm_icons.h>
 #include <ZARN/IO/internal/Overlay_refresh.h>
 #include <ZARN/IO/internal/Shifted_picture.h>
 #include <ZARN/IO/internal/Xor_line_scratch.h>
-#include <ZARN/IO/Qt_widget_xpm_icons.h>
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -135,9 +135,7 @@ private:
 };
 
 inline Qt_widget_handtool::Qt_widget_handtool(QObject* parent, const char* name)
-    : Qt_widget_layer(parent, name),
-      open_hand(QPixmap(hand_xpm), -1, -1),
-      closed_hand(QPixmap(holddown_xpm), -1, -1)
+    : Qt_widget_layer(parent, name), open_hand(QPixmap(hand_xpm), -1, -1), closed_hand(QPixmap(holddown_xpm), -1, -1)
 {
 }
 
@@ -190,9 +188,7 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
         refresh.touch(overlay_region(x2, y2, drawn_label));
     refresh.touch(overlay_region(p.x(), p.y(), label));
     internal::xor_redraw(
-        *widget, !wasrepainted,
-        [&] { draw_overlay(x2, y2, drawn_label); },
-        [&] { draw_overlay(p.x(), p.y(), label); });
+        *widget, !wasrepainted, [&] { draw_overlay(x2, y2, drawn_label); }, [&] { draw_overlay(p.x(), p.y(), label); });
     drawn_label = std::move(label);
     x2 = p.x();
     y2 = p.y();
@@ -224,8 +220,8 @@ inline void Qt_widget_handtool::deactivating()
 inline QString Qt_widget_handtool::drag_label(int dx, int dy) const
 {
     // Formatted in full whatever the magnitude, then cut: the numbers have no upper bound on their length.
-    QString text = QStringLiteral(" dx=") + printf_field(widget->x_real(dx)) + QStringLiteral(", dy=")
-        + printf_field(widget->y_real(dy));
+    QString text = QStringLiteral(" dx=") + printf_field(widget->x_real(dx)) + QStringLiteral(", dy=") +
+        printf_field(widget->y_real(dy));
     text.truncate(49);
     return text;
 }

@@ -4,8 +4,8 @@
 #ifndef ZARN_IO_QT_WIDGET_HISTORY_H
 #define ZARN_IO_QT_WIDGET_HISTORY_H
 
-#include <ZARN/IO/zarn_qt3_export.h>
 #include <ZARN/IO/internal/Misuse_check.h>
+#include <ZARN/IO/zarn_qt3_export.h>
 
 #include <QObject>
 

@@ -113,8 +113,12 @@ inline bool Qt_widget_keyboard_navigation::act(const QKeyEvent& e)
         const double share = shift ? 1 : pan_step;
         const double across = (w.x_max() - w.x_min()) * share;
         const double up = (w.y_max() - w.y_min()) * share;
-        w.move_center(key == Qt::Key_Left ? -across : key == Qt::Key_Right ? across : 0,
-                      key == Qt::Key_Down ? -up : key == Qt::Key_Up ? up : 0);
+        w.move_center(key == Qt::Key_Left        ? -across
+                          : key == Qt::Key_Right ? across
+                                                 : 0,
+                      key == Qt::Key_Down     ? -up
+                          : key == Qt::Key_Up ? up
+                                              : 0);
     } else
         return false;
     return true;

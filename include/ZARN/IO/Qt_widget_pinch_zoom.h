@@ -48,8 +48,7 @@ class ZARN_QT3_EXPORT Qt_widget_pinch_zoom : public Qt_widget_layer
 
 public:
     /// An inactive layer; it does nothing until attached.
-    explicit Qt_widget_pinch_zoom(QObject* parent = nullptr, const char* name = nullptr)
-        : Qt_widget_layer(parent, name)
+    explicit Qt_widget_pinch_zoom(QObject* parent = nullptr, const char* name = nullptr) : Qt_widget_layer(parent, name)
     {
     }
 

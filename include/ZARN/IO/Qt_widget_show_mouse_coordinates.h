@@ -31,8 +31,7 @@ class ZARN_QT3_EXPORT Qt_widget_show_mouse_coordinates : public Qt_widget_layer
 
 public:
     /// Shows the coordinates in \a mw's status bar; \a mw is not owned.
-    explicit Qt_widget_show_mouse_coordinates(QMainWindow& mw, QObject* parent = nullptr,
-                                              const char* name = nullptr)
+    explicit Qt_widget_show_mouse_coordinates(QMainWindow& mw, QObject* parent = nullptr, const char* name = nullptr)
         : Qt_widget_layer(parent, name), qmw(mw)
     {
     }

@@ -7,9 +7,9 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QLine>
 #include <QObject>
 #include <QPainter>
-#include <QLine>
 #include <QPen>
 #include <QRect>
 #include <QRegion>
@@ -165,9 +165,9 @@ inline bool xor_reproducible(Qt_widget& w)
 {
     const QPainter& p = w.get_painter();
     const QPen pen = p.pen();
-    return p.device() == &w.get_pixmap() && !p.hasClipping() && p.worldTransform().isIdentity()
-        && p.opacity() == 1.0 && !p.testRenderHint(QPainter::Antialiasing) && w.get_pixmap().devicePixelRatio() == 1.0
-        && pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
+    return p.device() == &w.get_pixmap() && !p.hasClipping() && p.worldTransform().isIdentity() && p.opacity() == 1.0 &&
+        !p.testRenderHint(QPainter::Antialiasing) && w.get_pixmap().devicePixelRatio() == 1.0 &&
+        pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
 }
 
 /// How far a pen's pixels may reach from the geometry it strokes: half its width, its caps and a

@@ -108,8 +108,7 @@ private:
     QPointer<Qt_widget> followed;
 };
 
-inline Qt_widget_wheel_zoom::Qt_widget_wheel_zoom(QObject* parent, const char* name)
-    : Qt_widget_layer(parent, name)
+inline Qt_widget_wheel_zoom::Qt_widget_wheel_zoom(QObject* parent, const char* name) : Qt_widget_layer(parent, name)
 {
     gesture_end.setSingleShot(true);
     gesture_end.setInterval(400);
@@ -178,11 +177,8 @@ inline void Qt_widget_wheel_zoom::widget_event(QEvent* e)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
-    case QEvent::Leave:
-        end_gesture();
-        break;
-    default:
-        break;
+    case QEvent::Leave: end_gesture(); break;
+    default: break;
     }
 }
 

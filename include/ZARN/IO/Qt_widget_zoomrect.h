@@ -76,10 +76,7 @@ protected:
 private:
     bool is_pure(Qt::KeyboardModifiers m) const { return internal::is_pure(m); }
     /// The rubber band from the first corner to (\a x, \a y), in the painter's present state.
-    void draw_rectangle(int x, int y)
-    {
-        band.draw(*widget, first_x, first_y, x - first_x, y - first_y);
-    }
+    void draw_rectangle(int x, int y) { band.draw(*widget, first_x, first_y, x - first_x, y - first_y); }
     /// The pixels the rubber band to (\a x, \a y) can touch, for the refresh after drawing it.
     QRegion band_region(int x, int y)
     {
@@ -104,10 +101,7 @@ private:
     internal::Xor_box band;
 };
 
-inline Qt_widget_zoomrect::Qt_widget_zoomrect(QObject* parent, const char* name)
-    : Qt_widget_layer(parent, name)
-{
-}
+inline Qt_widget_zoomrect::Qt_widget_zoomrect(QObject* parent, const char* name) : Qt_widget_layer(parent, name) {}
 
 inline void Qt_widget_zoomrect::mousePressEvent(QMouseEvent* e)
 {

@@ -14,8 +14,7 @@ namespace internal {
 
 /// Marks a notifier that does not own, count or copy its listener.
 struct Non_ref_counted_base
-{
-};
+{};
 
 } // namespace internal
 
@@ -72,13 +71,13 @@ public:
             return *this;
         }
 
-        Listener_base& operator*() const { return *p_; }  ///< The listener; there must be one.
-        Listener_base* operator->() const { return p_; }  ///< The listener; there must be one.
-        Listener_base* get() const { return p_; }         ///< The listener, or null.
+        Listener_base& operator*() const { return *p_; } ///< The listener; there must be one.
+        Listener_base* operator->() const { return p_; } ///< The listener; there must be one.
+        Listener_base* get() const { return p_; }        ///< The listener, or null.
 
         bool operator==(std::nullptr_t) const { return p_ == nullptr; } ///< Whether there is no listener.
         bool operator!=(std::nullptr_t) const { return p_ != nullptr; } ///< Whether there is a listener.
-        explicit operator bool() const { return p_ != nullptr; }       ///< Whether there is a listener.
+        explicit operator bool() const { return p_ != nullptr; }        ///< Whether there is a listener.
 
     private:
         Listener_base* p_ = nullptr;

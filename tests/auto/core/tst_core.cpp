@@ -231,14 +231,11 @@ void tst_Core::bboxUnion_data()
     QTest::addColumn<ZARN::Bbox_2>("a");
     QTest::addColumn<ZARN::Bbox_2>("b");
     QTest::addColumn<ZARN::Bbox_2>("sum");
-    QTest::newRow("disjoint") << ZARN::Bbox_2(0, 0, 1, 1) << ZARN::Bbox_2(5, -3, 6, -2)
-                              << ZARN::Bbox_2(0, -3, 6, 1);
-    QTest::newRow("overlapping") << ZARN::Bbox_2(0, 0, 4, 4) << ZARN::Bbox_2(2, -1, 6, 3)
-                                 << ZARN::Bbox_2(0, -1, 6, 4);
+    QTest::newRow("disjoint") << ZARN::Bbox_2(0, 0, 1, 1) << ZARN::Bbox_2(5, -3, 6, -2) << ZARN::Bbox_2(0, -3, 6, 1);
+    QTest::newRow("overlapping") << ZARN::Bbox_2(0, 0, 4, 4) << ZARN::Bbox_2(2, -1, 6, 3) << ZARN::Bbox_2(0, -1, 6, 4);
     QTest::newRow("nested") << ZARN::Bbox_2(-10, -10, 10, 10) << ZARN::Bbox_2(-1, -1, 1, 1)
                             << ZARN::Bbox_2(-10, -10, 10, 10);
-    QTest::newRow("identical") << ZARN::Bbox_2(1, 2, 3, 4) << ZARN::Bbox_2(1, 2, 3, 4)
-                               << ZARN::Bbox_2(1, 2, 3, 4);
+    QTest::newRow("identical") << ZARN::Bbox_2(1, 2, 3, 4) << ZARN::Bbox_2(1, 2, 3, 4) << ZARN::Bbox_2(1, 2, 3, 4);
     QTest::newRow("one point each") << ZARN::Bbox_2(1, 5, 1, 5) << ZARN::Bbox_2(-2, 7, -2, 7)
                                     << ZARN::Bbox_2(-2, 5, 1, 7);
 }

@@ -72,8 +72,8 @@ void tst_Kinetic_demo::bodiesStayInTheBoxAndTurnAtTheBounce()
     const double bounce = sim.next_bounce(0);
     QVERIFY(bounce > 0 && std::isfinite(bounce));
     const QPointF p = sim.position(0, bounce);
-    const bool on_wall = std::abs(p.x()) < 1e-9 || std::abs(p.x() - 10) < 1e-9 || std::abs(p.y()) < 1e-9 ||
-                         std::abs(p.y() - 10) < 1e-9;
+    const bool on_wall =
+        std::abs(p.x()) < 1e-9 || std::abs(p.x() - 10) < 1e-9 || std::abs(p.y()) < 1e-9 || std::abs(p.y() - 10) < 1e-9;
     QVERIFY(on_wall);
     QCOMPARE(sim.velocity(0, bounce - 1e-6), velocity);
     QVERIFY(sim.velocity(0, bounce + 1e-6) != velocity);

@@ -75,8 +75,8 @@ void tst_Point_file::readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine_data()
     QTest::addColumn<QPointF>("last"); // the last point of an accepted file
 
     QTest::newRow("two points") << QByteArray("1 2\n3.5 -4e2\n") << 2 << 0 << QPointF(3.5, -400);
-    QTest::newRow("# comments, blank lines") << QByteArray("# header\n\n1 2 # a note\n   \n#\n-3 4\n") << 2 << 0
-                                             << QPointF(-3, 4);
+    QTest::newRow("# comments, blank lines")
+        << QByteArray("# header\n\n1 2 # a note\n   \n#\n-3 4\n") << 2 << 0 << QPointF(-3, 4);
     QTest::newRow("tabs, CRLF, no final newline") << QByteArray("\t1\t2 \r\n+5  .25") << 2 << 0 << QPointF(5, 0.25);
     QTest::newRow("huge file of valid lines") << many_lines(200000) << 200000 << 0 << QPointF(99999.5, -199999);
 
@@ -96,10 +96,10 @@ void tst_Point_file::readerAcceptsWholeFilesAndRefusesAtTheFirstBadLine_data()
     QTest::newRow("first of two bad lines") << QByteArray("# ok\n1\n2 x\n") << -1 << 2 << QPointF();
     QTest::newRow("bad line after a huge file") << many_lines(100000) + "oops\n" << -1 << 100001 << QPointF();
     QTest::newRow("empty file") << QByteArray() << -1 << 0 << QPointF();
-    QTest::newRow("longest comment a line may hold")
-        << "1 2\n#" + QByteArray(Point_file::longest_line - 2, 'c') + "\n3 4\n" << 2 << 0 << QPointF(3, 4);
-    QTest::newRow("line one byte too long")
-        << "1 2\n#" + QByteArray(Point_file::longest_line - 1, 'c') + "\n3 4\n" << -1 << 2 << QPointF();
+    QTest::newRow("longest comment a line may hold") << "1 2\n#" + QByteArray(Point_file::longest_line - 2, 'c') +
+            "\n3 4\n" << 2 << 0 << QPointF(3, 4);
+    QTest::newRow("line one byte too long") << "1 2\n#" + QByteArray(Point_file::longest_line - 1, 'c') + "\n3 4\n"
+                                            << -1 << 2 << QPointF();
     QTest::newRow("comments only") << QByteArray("# no points here\n\n") << -1 << 0 << QPointF();
 }
 

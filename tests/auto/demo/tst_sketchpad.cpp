@@ -246,7 +246,8 @@ void tst_Sketchpad::commandLineNameThatIsNotUtf8Opens()
     // The shell hands the demo the name's own bytes, as a terminal does.
     QProcess demo;
     demo.start(QStringLiteral("/bin/sh"),
-               {QStringLiteral("-c"), QStringLiteral("exec \"$0\" 2d \"$(printf '%s/far-\\377.txt' \"$1\")\" --screenshot \"$1/shot.png\""),
+               {QStringLiteral("-c"),
+                QStringLiteral("exec \"$0\" 2d \"$(printf '%s/far-\\377.txt' \"$1\")\" --screenshot \"$1/shot.png\""),
                 QStringLiteral(ZARN_DEMO_PROGRAM), dir.path()});
     QVERIFY(demo.waitForFinished(60000));
     const QString errors = QString::fromLocal8Bit(demo.readAllStandardError());
@@ -261,8 +262,8 @@ void tst_Sketchpad::wheelZoomsAboutThePointerAndBackReturns()
     const double xmin = w->x_min(), scale = w->x_scal();
     const double wx = w->x_min() + at.x() / w->x_scal();
     const std::size_t points = window->scene()->points().size();
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
     QApplication::sendEvent(w, &e);
     QCOMPARE(w->x_scal(), scale * 1.25);
     QVERIFY(std::abs((wx - w->x_min()) * w->x_scal() - at.x()) < 1e-6);

@@ -111,8 +111,8 @@ struct Scene
 
 bool near(QColor a, QColor b, int tolerance = 2)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+        std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // Points inside the scene's solid areas, in logical pixels, with their colours.
@@ -282,8 +282,8 @@ void tst_Export::svgParsesAndHoldsTheShapes()
         if (root.isEmpty())
             root = xml.name().toString();
         const QXmlStreamAttributes a = xml.attributes();
-        const QString fill = a.hasAttribute(QLatin1String("fill")) ? a.value(QLatin1String("fill")).toString()
-                                                                   : fill_stack.last();
+        const QString fill =
+            a.hasAttribute(QLatin1String("fill")) ? a.value(QLatin1String("fill")).toString() : fill_stack.last();
         fill_stack.append(fill);
         const auto attrs = [&a](std::initializer_list<const char*> names) {
             QStringList values;
@@ -616,7 +616,8 @@ void tst_Export::shortWriteIsReportedAndKeepsTheOldFile()
     QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
     QVERIFY2(r.error.endsWith(zarn_test::fileTooLarge()), qPrintable(r.error));
     QCOMPARE(head(file, 2 * old.size()), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(file).fileName()});
 
     // With room again the same export goes through.
     QVERIFY2(ZARN::export_picture(s.w, file).ok, "no export once the disk has room");

@@ -222,7 +222,8 @@ void tst_Help_history::hostileBytesKeepWhatWasSound_data()
     QTest::newRow("truncated entry") << u32(4) + a + b + c + entry(20, utf16be(QStringLiteral("d.h"))) << abc;
     QTest::newRow("odd byte length") << u32(4) + a + entry(3, QByteArray("\0x\0", 3)) + b << abc.mid(0, 1);
     QTest::newRow("odd length 0xFFFFFFFD") << u32(2) + a + u32(0xFFFFFFFDu) + b << abc.mid(0, 1);
-    QTest::newRow("length just past the end") << u32(2) + a + entry(14, utf16be(QStringLiteral("b.html"))) << abc.mid(0, 1);
+    QTest::newRow("length just past the end")
+        << u32(2) + a + entry(14, utf16be(QStringLiteral("b.html"))) << abc.mid(0, 1);
     QTest::newRow("length 0xFFFFFFFE past the end") << u32(2) + a + u32(0xFFFFFFFEu) + b << abc.mid(0, 1);
     QTest::newRow("length 2^31 past the end") << u32(2) + a + u32(0x80000000u) + b << abc.mid(0, 1);
 
@@ -279,14 +280,16 @@ void tst_Help_history::everyCutOfAFileKeepsItsWholeEntries()
     QCOMPARE(entryEnds.last(), whole.size());
 
     for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
-        const qsizetype wholeEntries = std::count_if(entryEnds.cbegin(), entryEnds.cend(),
-                                                      [cut](qsizetype end) { return end <= cut; });
-        const QStringList expected = written.mid(std::max<qsizetype>(0, wholeEntries - 20),
-                                                 std::min<qsizetype>(wholeEntries, 20));
+        const qsizetype wholeEntries =
+            std::count_if(entryEnds.cbegin(), entryEnds.cend(), [cut](qsizetype end) { return end <= cut; });
+        const QStringList expected =
+            written.mid(std::max<qsizetype>(0, wholeEntries - 20), std::min<qsizetype>(wholeEntries, 20));
         const QStringList read = read_help_history(whole.left(cut));
         if (read != expected || nullness(read) != nullness(expected))
             QFAIL(qPrintable(QStringLiteral("cut at byte %1 of %2: read %3 entries, first \"%4\", expected %5")
-                                 .arg(cut).arg(whole.size()).arg(read.size())
+                                 .arg(cut)
+                                 .arg(whole.size())
+                                 .arg(read.size())
                                  .arg(read.value(0), QString::number(expected.size()))));
     }
 }

@@ -65,11 +65,13 @@ public:
         QImage red(40, 30, QImage::Format_RGB32);
         red.fill(Qt::red);
         red.save(pagePath("red.png"));
-        writePage("index.html", "<html><head><title>Index</title></head><body><h1>Index</h1>"
-                                "<p>Read <a href=\"second.html\">the second page</a> next.</p>"
-                                "<p><img src=\"red.png\"></p></body></html>");
-        writePage("second.html", "<html><body><h1>Second</h1><p>Back to <a href=\"index.html\">the index</a>."
-                                 "</p></body></html>");
+        writePage("index.html",
+                  "<html><head><title>Index</title></head><body><h1>Index</h1>"
+                  "<p>Read <a href=\"second.html\">the second page</a> next.</p>"
+                  "<p><img src=\"red.png\"></p></body></html>");
+        writePage("second.html",
+                  "<html><body><h1>Second</h1><p>Back to <a href=\"index.html\">the index</a>."
+                  "</p></body></html>");
         writePage("third.html", "<html><body><h1>Third</h1></body></html>");
     }
     ~Help_dir() { QDir::setCurrent(previous); }
@@ -346,8 +348,7 @@ void tst_Help_window::backwardAndForwardFollowTheBrowser()
     QVERIFY(!back->icon().isNull() && !forward->icon().isNull() && !backItem->icon().isNull());
 
     const auto state = [&] {
-        return QList<bool>({back->isEnabled(), backItem->isEnabled(), forward->isEnabled(),
-                            forwardItem->isEnabled()});
+        return QList<bool>({back->isEnabled(), backItem->isEnabled(), forward->isEnabled(), forwardItem->isEnabled()});
     };
     QCOMPARE(state(), QList<bool>({false, false, false, false}));
 
@@ -452,7 +453,11 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem_data()
     QTest::addColumn<QString>("route");  // "home", "link" or "path box"
 
     const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
-    const struct { const char* name; QString reason; } cases[] = {
+    const struct
+    {
+        const char* name;
+        QString reason;
+    } cases[] = {
         {"/dev/zero", QStringLiteral("a character device, not a regular file")},
         {"/dev/urandom", QStringLiteral("a character device, not a regular file")},
         {"pipe.html", QStringLiteral("a named pipe, not a regular file")},
@@ -467,7 +472,8 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem_data()
     };
     for (const char* route : {"home", "link", "path box"})
         for (const auto& c : cases)
-            QTest::addRow("%s as %s", c.name, route) << QString::fromLatin1(c.name) << c.reason << QString::fromLatin1(route);
+            QTest::addRow("%s as %s", c.name, route)
+                << QString::fromLatin1(c.name) << c.reason << QString::fromLatin1(route);
 }
 
 void tst_Help_window::unreadableNamesShowAPageAboutThem()
@@ -529,9 +535,10 @@ void tst_Help_window::imagesNamingSpecialFilesAreNotRead()
 {
     Help_dir d;
     QVERIFY(zarn_test::makeFifo(d.pagePath("pipe.png")));
-    d.writePage("images.html", "<html><head><title>Images</title></head><body><p>Before</p>"
-                               "<img src=\"/dev/zero\"><img src=\"/dev/urandom\"><img src=\"pipe.png\">"
-                               "<img src=\"red.png\"><p>After</p></body></html>");
+    d.writePage("images.html",
+                "<html><head><title>Images</title></head><body><p>Before</p>"
+                "<img src=\"/dev/zero\"><img src=\"/dev/urandom\"><img src=\"pipe.png\">"
+                "<img src=\"red.png\"><p>After</p></body></html>");
     zarn_test::AddressSpaceCap cap;
     auto* w = make(QStringLiteral("images.html"), d);
     QVERIFY(showActive(w)); // images are read when the page is laid out and painted
@@ -554,10 +561,14 @@ void tst_Help_window::linksResolveAgainstTheirPage_data()
     QTest::addColumn<QString>("text"); // of the page the link opens
     for (const bool absolute : {false, true}) {
         const char* home = absolute ? "absolute home" : "relative home";
-        QTest::addRow("%s: sibling", home) << absolute << "b.html" << "Sub B";
-        QTest::addRow("%s: parent", home) << absolute << "../top.html" << "Top";
-        QTest::addRow("%s: down and up", home) << absolute << "deeper/../b.html" << "Sub B";
-        QTest::addRow("%s: into a subdirectory", home) << absolute << "deeper/c.html" << "Deeper C";
+        QTest::addRow("%s: sibling", home) << absolute << "b.html"
+                                           << "Sub B";
+        QTest::addRow("%s: parent", home) << absolute << "../top.html"
+                                          << "Top";
+        QTest::addRow("%s: down and up", home) << absolute << "deeper/../b.html"
+                                               << "Sub B";
+        QTest::addRow("%s: into a subdirectory", home) << absolute << "deeper/c.html"
+                                                       << "Deeper C";
     }
 }
 
@@ -574,9 +585,11 @@ void tst_Help_window::linksResolveAgainstTheirPage()
     d.writePage("top.html", "<html><body>Top</body></html>");
     d.writeAt(QStringLiteral("sub/b.html"), "<html><body>Sub B</body></html>");
     d.writeAt(QStringLiteral("sub/deeper/c.html"), "<html><body>Deeper C</body></html>");
-    d.writeAt(QStringLiteral("sub/a.html"), "<html><body><p><a href=\"" + href.toUtf8() + "\">go</a></p>"
-                                            "<p><a href=\"#end\">to the end</a></p><p><a name=\"end\">End</a></p>"
-                                            "</body></html>");
+    d.writeAt(QStringLiteral("sub/a.html"),
+              "<html><body><p><a href=\"" + href.toUtf8() +
+                  "\">go</a></p>"
+                  "<p><a href=\"#end\">to the end</a></p><p><a name=\"end\">End</a></p>"
+                  "</body></html>");
     const QString home = absoluteHome ? d.pagePath("sub/a.html") : QStringLiteral("sub/a.html");
     auto* w = make(home, d);
     QVERIFY(showActive(w));
@@ -633,8 +646,10 @@ void tst_Help_window::otherSchemesGoToTheDesktop()
     QFETCH(bool, typed);
 
     Help_dir d;
-    d.writePage("out.html", "<html><body><p>Out <a href=\"" + url.toHtmlEscaped().toUtf8() + "\">there</a></p>"
-                            "</body></html>");
+    d.writePage("out.html",
+                "<html><body><p>Out <a href=\"" + url.toHtmlEscaped().toUtf8() +
+                    "\">there</a></p>"
+                    "</body></html>");
     const Url_catcher desktop({"http", "https", "mailto", "ftp"});
     auto* w = make(QStringLiteral("index.html"), d);
     QVERIFY(showActive(w));
@@ -677,8 +692,8 @@ void tst_Help_window::historyFileFillsTheGoMenu_data()
     QTest::newRow("0 entries") << "list" << QStringList() << "" << QStringList();
     QTest::newRow("20 entries") << "list" << pages(1, 20) << "" << pages(1, 20);
     QTest::newRow("25 entries keep the last 20") << "list" << pages(1, 25) << "" << pages(6, 25);
-    QTest::newRow("home page after them") << "list" << pages(1, 25) << "index.html"
-                                         << pages(7, 25) + QStringList({"index.html"});
+    QTest::newRow("home page after them")
+        << "list" << pages(1, 25) << "index.html" << pages(7, 25) + QStringList({"index.html"});
     QTest::newRow("home page read before moves to the end")
         << "list" << QStringList({"index.html", "p1.html", "index.html", "p2.html"}) << "index.html"
         << QStringList({"p1.html", "p2.html", "index.html"});
@@ -836,10 +851,15 @@ void checkSheets(const QString& pdf, const Sheet_geometry& g, int count)
         QVERIFY2(!number.isEmpty(), qPrintable(where + " has no number"));
         QVERIFY2(number.right() <= body.right() + 1 && number.right() >= body.right() - 3,
                  qPrintable(QStringLiteral("%1: number ends at x %2, body at %3")
-                                .arg(where).arg(number.right()).arg(body.right())));
+                                .arg(where)
+                                .arg(number.right())
+                                .arg(body.right())));
         QVERIFY2(number.top() >= body.bottom() + 5 && number.bottom() <= body.bottom() + 6 + ascent,
                  qPrintable(QStringLiteral("%1: number on rows %2..%3, body ends on %4")
-                                .arg(where).arg(number.top()).arg(number.bottom()).arg(body.bottom())));
+                                .arg(where)
+                                .arg(number.top())
+                                .arg(number.bottom())
+                                .arg(body.bottom())));
         QVERIFY2(number.width() < body.width() / 10, qPrintable(where + " has more than a number below the body"));
         QVERIFY2(inkBox(s, QRect(0, 0, s.width(), body.top())).isEmpty(), qPrintable(where + ": top margin"));
         QVERIFY2(inkBox(s, QRect(0, 0, body.left(), s.height())).isEmpty(), qPrintable(where + ": left margin"));

@@ -273,7 +273,7 @@ void tst_History::pauseSurvivesItsHistory()
 {
     Fixture f;
     const ZARN::internal::History_pause pause(f.w);
-    delete f.history; // the pause must not touch it when it ends
+    delete f.history;                                     // the pause must not touch it when it ends
     auto* second = new Qt_widget_history(&f.w, "second"); // made during the pause: not paused
     QSignalSpy saved(second, SIGNAL(forwardAvaillable(bool)));
     f.visit(1);

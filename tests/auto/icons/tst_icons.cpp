@@ -41,9 +41,16 @@ const QStringList zoom = {"black", "#808080", "#c0c0c0", "white", "None"};
 const QStringList twoTone = {"black", "white"};
 const QStringList helpArrow = {"#000000", "#ffffff", "#808080", "#c0c0c0", "None"};
 
-#define GENERAL(n, w, h, c, ...) Image_case{#n, n, Group::General, w, h, c, __VA_ARGS__}
-#define KINETIC(n, w, h, c, ...)                                                                             \
-    Image_case{#n, ZARN::Kinetic::internal::n, Group::Kinetic, w, h, c, __VA_ARGS__}
+#define GENERAL(n, w, h, c, ...)                                                                                       \
+    Image_case                                                                                                         \
+    {                                                                                                                  \
+#n, n, Group::General, w, h, c, __VA_ARGS__                                                                    \
+    }
+#define KINETIC(n, w, h, c, ...)                                                                                       \
+    Image_case                                                                                                         \
+    {                                                                                                                  \
+#n, ZARN::Kinetic::internal::n, Group::Kinetic, w, h, c, __VA_ARGS__                                           \
+    }
 
 const QList<Image_case>& image_cases()
 {
@@ -127,7 +134,7 @@ const QList<Image_case>& image_cases()
 
 /// The seven large icons whose blank key is the colour word "opaque".
 const QStringList opaqueBlank = {"back_xpm", "forward_xpm", "circle_xpm", "constrained_xpm",
-                                 "line_xpm", "point_xpm", "polygon_xpm"};
+                                 "line_xpm", "point_xpm",   "polygon_xpm"};
 
 /// One XPM array taken apart; ok is false (and error says why) when it is not the simple layout.
 struct Parsed
@@ -258,16 +265,17 @@ void tst_Icons::layout()
     }
     // Any other word would be read as black without a word from Qt.
     for (const QString& c : p.colours)
-        QVERIFY2(c == QLatin1String("None") || (c == QLatin1String("opaque") && opaqueBlank.contains(name))
-                     || QColor::isValidColorName(c),
+        QVERIFY2(c == QLatin1String("None") || (c == QLatin1String("opaque") && opaqueBlank.contains(name)) ||
+                     QColor::isValidColorName(c),
                  qPrintable(QStringLiteral("\"%1\" is not a colour").arg(c)));
     QSet<QChar> used;
     for (int y = 0; y < height; ++y) {
         const QString& row = p.rows[y];
         QVERIFY2(row.size() == width, qPrintable(QStringLiteral("row %1 has %2 pixels").arg(y).arg(row.size())));
         for (int x = 0; x < width; ++x) {
-            QVERIFY2(p.keys.contains(row[x]),
-                     qPrintable(QStringLiteral("pixel (%1, %2) has key '%3' outside the table").arg(x).arg(y).arg(row[x])));
+            QVERIFY2(
+                p.keys.contains(row[x]),
+                qPrintable(QStringLiteral("pixel (%1, %2) has key '%3' outside the table").arg(x).arg(y).arg(row[x])));
             used.insert(row[x]);
         }
     }
@@ -309,8 +317,10 @@ void tst_Icons::readByQt()
             if (qAlpha(want) == 0)
                 QVERIFY2(qAlpha(got) == 0, qPrintable(QStringLiteral("(%1, %2) should be transparent").arg(x).arg(y)));
             else
-                QVERIFY2(got == want, qPrintable(QStringLiteral("(%1, %2) is %3, expected %4").arg(x).arg(y)
-                                                     .arg(got, 8, 16).arg(want, 8, 16)));
+                QVERIFY2(
+                    got == want,
+                    qPrintable(
+                        QStringLiteral("(%1, %2) is %3, expected %4").arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
         }
     QVERIFY2(seen.size() >= 2, "the picture is a single flat colour");
     QVERIFY2(opaque_box(img).isValid(), "nothing opaque to see");
@@ -344,9 +354,8 @@ void tst_Icons::exportedWithItsSize()
 
 void tst_Icons::kineticGreys_data()
 {
-    add_image_rows([](const Image_case& c) {
-        return c.group == Group::Kinetic && c.xpm != ZARN::Kinetic::internal::print_xpm;
-    });
+    add_image_rows(
+        [](const Image_case& c) { return c.group == Group::Kinetic && c.xpm != ZARN::Kinetic::internal::print_xpm; });
 }
 
 // The playback symbols are "None" and greys only: three equal components from black to #cccccc, so that
@@ -419,8 +428,9 @@ void tst_Icons::focusFramesMakeMaskedCursors()
                     QCOMPARE(qAlpha(cursor.pixel(x, y)), 0);
                 QCOMPARE(shown, maskImage.pixel(x, y) == qRgb(0, 0, 0)); // black in the mask is opaque
             }
-        QVERIFY2(ink > 0 && inkInside == ink, qPrintable(QStringLiteral("frame %1: %2 of %3 black pixels masked")
-                                                             .arg(i + 1).arg(inkInside).arg(ink)));
+        QVERIFY2(
+            ink > 0 && inkInside == ink,
+            qPrintable(QStringLiteral("frame %1: %2 of %3 black pixels masked").arg(i + 1).arg(inkInside).arg(ink)));
         QVERIFY2(opaque < 32 * 32 / 2, "the mask hides almost nothing");
         QVERIFY(opaque > ink); // the white border around the ink is kept too, for dark drawings
         QCOMPARE(qAlpha(cursor.pixel(16, 16)), 255);
@@ -428,8 +438,8 @@ void tst_Icons::focusFramesMakeMaskedCursors()
         cursors << cursor;
     }
     QVERIFY(cursors[0] != cursors[1] && cursors[1] != cursors[2] && cursors[0] != cursors[2]);
-    QVERIFY2(opaque_box(cursors[0]).width() > opaque_box(cursors[1]).width()
-                 && opaque_box(cursors[1]).width() > opaque_box(cursors[2]).width(),
+    QVERIFY2(opaque_box(cursors[0]).width() > opaque_box(cursors[1]).width() &&
+                 opaque_box(cursors[1]).width() > opaque_box(cursors[2]).width(),
              "the rings do not step through three sizes");
 }
 

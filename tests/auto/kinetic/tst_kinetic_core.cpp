@@ -197,8 +197,7 @@ void tst_Kinetic_core::slotSetsModeLogsThenNotifies_data()
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<Log::Level>("level");
 
-    const std::pair<const char*, Log::Level> levels[] = {
-        {"NONE", Log::NONE}, {"SOME", Log::SOME}, {"LOTS", Log::LOTS}};
+    const std::pair<const char*, Log::Level> levels[] = {{"NONE", Log::NONE}, {"SOME", Log::SOME}, {"LOTS", Log::LOTS}};
     for (const Slot_row& r : slot_rows)
         for (const auto& [level_name, level] : levels)
             QTest::addRow("%s at %s", r.slot, level_name)
@@ -281,8 +280,8 @@ void tst_Kinetic_core::pressesFollowEachOtherFreely_data()
 
     QTest::newRow("faster then play") << QByteArrayList{"faster_button", "play_button"}
                                       << QList<int>{Qt_core::FASTER, Qt_core::RUN};
-    QTest::newRow("stop right away, twice") << QByteArrayList{"stop_button", "stop_button"}
-                                            << QList<int>{Qt_core::STOP, Qt_core::STOP};
+    QTest::newRow("stop right away, twice")
+        << QByteArrayList{"stop_button", "stop_button"} << QList<int>{Qt_core::STOP, Qt_core::STOP};
     QTest::newRow("slower after pause") << QByteArrayList{"pause_button", "slower_button", "slower_button"}
                                         << QList<int>{Qt_core::PAUSE, Qt_core::SLOWER, Qt_core::SLOWER};
     QTest::newRow("reverse, play to, play through")

@@ -77,8 +77,7 @@ struct Counting_layer : Qt_widget_layer
 struct Redraw_signals
 {
     explicit Redraw_signals(Qt_widget* w)
-        : back(w, SIGNAL(redraw_on_back())), custom(w, SIGNAL(custom_redraw())),
-          front(w, SIGNAL(redraw_on_front()))
+        : back(w, SIGNAL(redraw_on_back())), custom(w, SIGNAL(custom_redraw())), front(w, SIGNAL(redraw_on_front()))
     {
     }
     int count() const { return int(back.count() + custom.count() + front.count()); }
@@ -151,7 +150,8 @@ QImage argb(const QImage& i)
 struct Window_parts
 {
     explicit Window_parts(Qt_window_2& win)
-        : widget(win.widget()), toolbar(win.findChild<ZARN::Qt_widget_standard_toolbar*>("toolbar")),
+        : widget(win.widget()),
+          toolbar(win.findChild<ZARN::Qt_widget_standard_toolbar*>("toolbar")),
           play(win.findChild<QToolButton*>("Play")),
           history(win.findChild<ZARN::Qt_widget_history*>("standard history")),
           zoomrect(win.findChild<ZARN::Qt_widget_zoomrect*>("zoomrectlayer"))
@@ -396,8 +396,8 @@ double similarity(const QImage& a, const QImage& b, int tolerance)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            same += std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance
-                && std::abs(qBlue(p) - qBlue(q)) <= tolerance;
+            same += std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(q)) <= tolerance;
         }
     return double(same) / (a.width() * a.height());
 }
@@ -408,8 +408,8 @@ void tst_Kinetic_window::printAndExportShowTheListenersPicture()
 {
     struct Printing_widget : Qt_widget_2_core
     {
-        using Qt_widget_2_core::Qt_widget_2_core;
         using Qt_widget::render_to_printer;
+        using Qt_widget_2_core::Qt_widget_2_core;
     } w(nullptr);
     w.resize(200, 100);
     w.show();
@@ -509,7 +509,7 @@ void tst_Kinetic_window::toolbarHoldsTheStandardToolsThenThePlaybackButtons()
     auto* bar = win.findChild<ZARN::Qt_widget_standard_toolbar*>("toolbar");
     QVERIFY(bar);
 
-    const QStringList playback = {"Play", "Pause", "Stop", "Play to", "Play through",
+    const QStringList playback = {"Play",    "Pause",  "Stop",   "Play to", "Play through",
                                   "Reverse", "Faster", "Slower", "Print"};
     QStringList expected = {"History Back=History Back=History Back",
                             "History Forward=History Forward=History Forward",
@@ -528,7 +528,7 @@ void tst_Kinetic_window::toolbarHoldsTheStandardToolsThenThePlaybackButtons()
     QCOMPARE(toolbarItems(bar), expected);
 
     // Each playback button shows its own image, unscaled.
-    const char* const* images[] = {play_xpm,    pause_xpm,   stop_xpm,   play_to_xpm, play_through_xpm,
+    const char* const* images[] = {play_xpm,    pause_xpm,  stop_xpm,   play_to_xpm, play_through_xpm,
                                    reverse_xpm, faster_xpm, slower_xpm, print_xpm};
     for (int i = 0; i < playback.size(); ++i) {
         auto* b = bar->findChild<QToolButton*>(playback[i]);
@@ -549,8 +549,7 @@ void tst_Kinetic_window::playbackButtonPressesItsCoreSlot_data()
     QTest::newRow("Pause") << "Pause" << int(Qt_core::PAUSE) << "Pause button pushed.\n";
     QTest::newRow("Stop") << "Stop" << int(Qt_core::STOP) << "Stop button pushed.\n";
     QTest::newRow("Play to") << "Play to" << int(Qt_core::RUN_TO) << "Play_to button pushed.\n";
-    QTest::newRow("Play through") << "Play through" << int(Qt_core::RUN_THROUGH)
-                                  << "Play through button pushed.\n";
+    QTest::newRow("Play through") << "Play through" << int(Qt_core::RUN_THROUGH) << "Play through button pushed.\n";
     QTest::newRow("Reverse") << "Reverse" << int(Qt_core::REVERSE) << "Reverse button pushed.\n";
     QTest::newRow("Faster") << "Faster" << int(Qt_core::FASTER) << "Faster button pushed.\n";
     QTest::newRow("Slower") << "Slower" << int(Qt_core::SLOWER) << "Slower button pushed.\n";

@@ -263,8 +263,7 @@ void tst_Layer::eventsReachSignalsThenLayersInOrder_data()
     QTest::newRow("press") << "press" << QByteArray(SIGNAL(s_mousePressEvent(QMouseEvent*))) << "press";
     QTest::newRow("release") << "release" << QByteArray(SIGNAL(s_mouseReleaseEvent(QMouseEvent*))) << "release";
     QTest::newRow("move") << "move" << QByteArray(SIGNAL(s_mouseMoveEvent(QMouseEvent*))) << "move";
-    QTest::newRow("double") << "double" << QByteArray(SIGNAL(s_mouseDoubleClickEvent(QMouseEvent*)))
-                            << "double";
+    QTest::newRow("double") << "double" << QByteArray(SIGNAL(s_mouseDoubleClickEvent(QMouseEvent*))) << "double";
     QTest::newRow("wheel") << "wheel" << QByteArray(SIGNAL(s_wheelEvent(QWheelEvent*))) << "wheel";
     QTest::newRow("key") << "key" << QByteArray(SIGNAL(s_keyPressEvent(QKeyEvent*))) << "key";
     QTest::newRow("keyup") << "keyup" << QByteArray(SIGNAL(s_keyReleaseEvent(QKeyEvent*))) << "keyup";
@@ -278,10 +277,10 @@ static void sendEvent(Qt_widget& w, const QString& kind)
     const QPointF p(20, 20);
     const QPointF g = w.mapToGlobal(p);
     if (kind == "press" || kind == "release" || kind == "move" || kind == "double") {
-        const QEvent::Type t = kind == "press"     ? QEvent::MouseButtonPress
-                               : kind == "release" ? QEvent::MouseButtonRelease
-                               : kind == "move"    ? QEvent::MouseMove
-                                                   : QEvent::MouseButtonDblClick;
+        const QEvent::Type t = kind == "press" ? QEvent::MouseButtonPress
+            : kind == "release"                ? QEvent::MouseButtonRelease
+            : kind == "move"                   ? QEvent::MouseMove
+                                               : QEvent::MouseButtonDblClick;
         QMouseEvent e(t, p, g, Qt::LeftButton, kind == "release" ? Qt::NoButton : Qt::LeftButton, {});
         QApplication::sendEvent(&w, &e);
     } else if (kind == "wheel") {
@@ -520,8 +519,7 @@ void tst_Layer::firstShowInMainWindowDrawsTheScene()
     w->attach(&a);
     w->set_window(-1, 1, -1, 1);
     connect(w, &Qt_widget::custom_redraw, this, [w] {
-        w->get_painter().fillRect(w->x_pixel(-0.5), w->y_pixel(0.5), w->x_pixel_dist(1), w->y_pixel_dist(1),
-                                  Qt::blue);
+        w->get_painter().fillRect(w->x_pixel(-0.5), w->y_pixel(0.5), w->x_pixel_dist(1), w->y_pixel_dist(1), Qt::blue);
     });
     QVERIFY(log.isEmpty());
 
@@ -695,8 +693,9 @@ void tst_Layer::drawingStateReadsThePrintingPainter()
 
     const QString multiply = QString::number(int(QPainter::CompositionMode_Multiply));
     const QString cross = QString::number(int(ZARN::CROSS));
-    QCOMPARE(seen, QStringList({"#0000ff 7 #00ffff 1 " + multiply + " 9 " + cross,
-                                "#0000ff 7 #00ffff 0 " + multiply + " 9 " + cross}));
+    QCOMPARE(seen,
+             QStringList({"#0000ff 7 #00ffff 1 " + multiply + " 9 " + cross,
+                          "#0000ff 7 #00ffff 0 " + multiply + " 9 " + cross}));
     // The screen's painter kept its own state.
     QCOMPARE(f.w.color(), QColor(Qt::red));
     QCOMPARE(f.w.lineWidth(), 3u);
@@ -775,8 +774,8 @@ void tst_Layer::printedPageShowsTheWholePicture()
     } else {
         // Scaled down until one side fills the printable area.
         QVERIFY(scale < 1);
-        QVERIFY2(std::abs(picture.width() - printable.width()) <= 2
-                     || std::abs(picture.height() - printable.height()) <= 2,
+        QVERIFY2(std::abs(picture.width() - printable.width()) <= 2 ||
+                     std::abs(picture.height() - printable.height()) <= 2,
                  qPrintable(text(picture)));
     }
 }

@@ -111,8 +111,10 @@ struct Host
         if (!zarn_test::platformGrabsScreen())
             return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QPoint g = w->mapToGlobal(QPoint(0, 0));
-        return w->screen()->grabWindow(0, g.x(), g.y(), w->width(), w->height()).toImage().convertToFormat(
-            QImage::Format_RGB32);
+        return w->screen()
+            ->grabWindow(0, g.x(), g.y(), w->width(), w->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     QImage picture() const { return w->get_pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
     // Steps the history back, as the toolbar's button does.
@@ -211,7 +213,8 @@ void tst_Navigation::livePanShowsThePictureShifted()
     // The screen shows the picture already drawn, moved with the pointer; the scene was not drawn again.
     const QImage expected = shifted(before, offset, h.w->backgroundColor());
     const QImage during = h.screen();
-    QVERIFY2(during == expected, qPrintable(QStringLiteral("%1 pixels differ").arg(zarn_test::differingPixels(during, expected))));
+    QVERIFY2(during == expected,
+             qPrintable(QStringLiteral("%1 pixels differ").arg(zarn_test::differingPixels(during, expected))));
     QCOMPARE(h.redraws, 0);
     QCOMPARE(middle.drag_pending(), button == Qt::MiddleButton);
 
@@ -305,12 +308,12 @@ void tst_Navigation::keysNavigateAndRecordAsTheButtons_data()
     QTest::newRow("Left: a tenth") << int(Qt::Key_Left) << M() << false << Window({-24, 216, 0, 180});
     QTest::newRow("Up: a tenth") << int(Qt::Key_Up) << M() << false << Window({0, 240, 18, 198});
     QTest::newRow("Down under a tool") << int(Qt::Key_Down) << M() << true << Window({0, 240, -18, 162});
-    QTest::newRow("Shift+Right: a whole view") << int(Qt::Key_Right) << M(Qt::ShiftModifier) << false
-                                               << Window({240, 480, 0, 180});
+    QTest::newRow("Shift+Right: a whole view")
+        << int(Qt::Key_Right) << M(Qt::ShiftModifier) << false << Window({240, 480, 0, 180});
     QTest::newRow("keypad Up") << int(Qt::Key_Up) << M(Qt::KeypadModifier) << false << Window({0, 240, 18, 198});
     QTest::newRow("+") << int(Qt::Key_Plus) << M(Qt::ShiftModifier) << false << Window({60, 180, 45, 135});
-    QTest::newRow("keypad + under a tool") << int(Qt::Key_Plus) << M(Qt::KeypadModifier) << true
-                                           << Window({60, 180, 45, 135});
+    QTest::newRow("keypad + under a tool")
+        << int(Qt::Key_Plus) << M(Qt::KeypadModifier) << true << Window({60, 180, 45, 135});
     QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << M(Qt::ControlModifier) << false << Window({60, 180, 45, 135});
     QTest::newRow("-") << int(Qt::Key_Minus) << M() << false << Window({-120, 360, -90, 270});
     QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << M(Qt::ControlModifier) << false << Window({-120, 360, -90, 270});

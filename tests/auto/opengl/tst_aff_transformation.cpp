@@ -166,12 +166,10 @@ void tst_Aff_transformation::entriesReadRowByRowThenTheHomogeneousRow()
         for (int j = -2; j <= 5; ++j) {
             const bool inside = i >= 0 && i <= 3 && j >= 0 && j <= 3;
             const double want = inside ? expected[4 * i + j] : 0.0;
-            QVERIFY2(t.cartesian(i, j) == want,
-                     qPrintable(QStringLiteral("cartesian(%1, %2) is %3, not %4")
-                                    .arg(i)
-                                    .arg(j)
-                                    .arg(t.cartesian(i, j))
-                                    .arg(want)));
+            QVERIFY2(
+                t.cartesian(i, j) == want,
+                qPrintable(
+                    QStringLiteral("cartesian(%1, %2) is %3, not %4").arg(i).arg(j).arg(t.cartesian(i, j)).arg(want)));
         }
     }
 }
@@ -250,8 +248,9 @@ void tst_Aff_transformation::productAppliesTheRightOperandFirst()
     const Aff ab = a * b;
     for (const Point& p : probes) {
         const Point want = a(b(p));
-        QVERIFY2(close(ab(p), want), qPrintable(QStringLiteral("%1 goes to %2, not %3 = a(b(p)); a * b is %4")
-                                                     .arg(text(p), text(ab(p)), text(want), text(ab))));
+        QVERIFY2(close(ab(p), want),
+                 qPrintable(QStringLiteral("%1 goes to %2, not %3 = a(b(p)); a * b is %4")
+                                .arg(text(p), text(ab(p)), text(want), text(ab))));
     }
     QCOMPARE(ab.cartesian(3, 3), 1.0);
     QCOMPARE(ab.cartesian(3, 0), 0.0);
@@ -262,8 +261,8 @@ void tst_Aff_transformation::transposeKeepsTheTranslation_data()
     QTest::addColumn<Aff>("t");
     QTest::addColumn<Entries>("expected");
 
-    QTest::newRow("general")
-        << Aff(1, 2, 3, 4, 7, 8, 9, 5, 10, 11, 12, 6) << Entries{1, 7, 10, 4, 2, 8, 11, 5, 3, 9, 12, 6, 0, 0, 0, 1};
+    QTest::newRow("general") << Aff(1, 2, 3, 4, 7, 8, 9, 5, 10, 11, 12, 6)
+                             << Entries{1, 7, 10, 4, 2, 8, 11, 5, 3, 9, 12, 6, 0, 0, 0, 1};
     QTest::newRow("translation") << translation(4, 5, 6) << Entries{1, 0, 0, 4, 0, 1, 0, 5, 0, 0, 1, 6, 0, 0, 0, 1};
     QTest::newRow("scaling") << scaling(3) << Entries{3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1};
 }
@@ -396,13 +395,12 @@ void tst_Aff_transformation::printWritesThreeRowsInTheStreamFormat_data()
     const QString blanks(20, QLatin1Char(' '));
     QTest::newRow("identity") << Aff() << -1
                               << "Aff_transformationC3(1 0 0 0\n" + blanks + "0 1 0 0\n" + blanks + "0 0 1 0)";
-    QTest::newRow("fractions and signs")
-        << Aff(0.5, -1.25, 3, 4, 1e-7, 6, 7, 8, 9, 10, -11, 12.75) << -1
-        << "Aff_transformationC3(0.5 -1.25 3 4\n" + blanks + "1e-07 6 7 8\n" + blanks + "9 10 -11 12.75)";
-    QTest::newRow("fixed, two decimals")
-        << Aff() << 2
-        << "Aff_transformationC3(1.00 0.00 0.00 0.00\n" + blanks + "0.00 1.00 0.00 0.00\n" + blanks
-               + "0.00 0.00 1.00 0.00)";
+    QTest::newRow("fractions and signs") << Aff(0.5, -1.25, 3, 4, 1e-7, 6, 7, 8, 9, 10, -11, 12.75) << -1
+                                         << "Aff_transformationC3(0.5 -1.25 3 4\n" + blanks + "1e-07 6 7 8\n" + blanks +
+            "9 10 -11 12.75)";
+    QTest::newRow("fixed, two decimals") << Aff() << 2
+                                         << "Aff_transformationC3(1.00 0.00 0.00 0.00\n" + blanks +
+            "0.00 1.00 0.00 0.00\n" + blanks + "0.00 0.00 1.00 0.00)";
     QTest::newRow("translation") << translation(1, 2, 3) << -1
                                  << "Aff_transformationC3(1 0 0 1\n" + blanks + "0 1 0 2\n" + blanks + "0 0 1 3)";
 }
@@ -461,8 +459,7 @@ void tst_Aff_transformation::operationsMakeNewRepresentations()
     const Aff s = scaling(2);
     const Entries before = entries(r);
 
-    const Aff results[] = {r * t, t * r, s * s, r.inverse(), t.inverse(), r.transpose(), t.transpose(),
-                           s.transpose()};
+    const Aff results[] = {r * t, t * r, s * s, r.inverse(), t.inverse(), r.transpose(), t.transpose(), s.transpose()};
     for (const Aff& x : results) {
         QCOMPARE(count(x), 1u);
         QVERIFY(!x.identical(r) && !x.identical(t) && !x.identical(s));

@@ -233,21 +233,21 @@ Box projectionOf(Viewer& v)
     v.makeCurrent();
     glGetDoublev(GL_PROJECTION_MATRIX, m);
     v.doneCurrent();
-    return Box{(-1 - m[12]) / m[0], (1 - m[12]) / m[0], (-1 - m[13]) / m[5],
-               (1 - m[13]) / m[5], (1 + m[14]) / m[10], (m[14] - 1) / m[10]};
+    return Box{(-1 - m[12]) / m[0], (1 - m[12]) / m[0],  (-1 - m[13]) / m[5],
+               (1 - m[13]) / m[5],  (1 + m[14]) / m[10], (m[14] - 1) / m[10]};
 }
 
 QString describe(const Box& b)
 {
-    return QString::asprintf("left %.9g right %.9g bottom %.9g top %.9g near %.9g far %.9g", b.left, b.right,
-                             b.bottom, b.top, b.nearPlane, b.farPlane);
+    return QString::asprintf("left %.9g right %.9g bottom %.9g top %.9g near %.9g far %.9g", b.left, b.right, b.bottom,
+                             b.top, b.nearPlane, b.farPlane);
 }
 
 bool sameBox(const Box& a, const Box& b, double tolerance)
 {
-    return within(a.left, b.left, tolerance) && within(a.right, b.right, tolerance)
-        && within(a.bottom, b.bottom, tolerance) && within(a.top, b.top, tolerance)
-        && within(a.nearPlane, b.nearPlane, tolerance) && within(a.farPlane, b.farPlane, tolerance);
+    return within(a.left, b.left, tolerance) && within(a.right, b.right, tolerance) &&
+        within(a.bottom, b.bottom, tolerance) && within(a.top, b.top, tolerance) &&
+        within(a.nearPlane, b.nearPlane, tolerance) && within(a.farPlane, b.farPlane, tolerance);
 }
 
 // The picture as it would be composed on black.
@@ -376,8 +376,8 @@ void tst_Qt_widget_OpenGL::constructionKeepsTheArgumentsUntilShown()
 
     // Hosts connect their menus to the slots by these signatures.
     const QMetaObject* mo = v.metaObject();
-    for (const char* slot : {"slotControlMenu(int)", "slotRenderMenu(int)", "slotOptionsMenu(int)",
-                             "slotFullscreen()", "slotPerspective()"}) {
+    for (const char* slot : {"slotControlMenu(int)", "slotRenderMenu(int)", "slotOptionsMenu(int)", "slotFullscreen()",
+                             "slotPerspective()"}) {
         const int index = mo->indexOfSlot(slot);
         QVERIFY2(index >= mo->methodOffset(), slot);
         QCOMPARE(mo->method(index).access(), QMetaMethod::Protected);
@@ -421,8 +421,8 @@ void tst_Qt_widget_OpenGL::initializeSetsLightAndMaterial()
     const QList<float> back_diffuse = floats(glGetMaterialfv, GL_BACK, GL_DIFFUSE, 4);
     const QList<float> front_specular = floats(glGetMaterialfv, GL_FRONT, GL_SPECULAR, 4);
     const QList<float> back_specular = floats(glGetMaterialfv, GL_BACK, GL_SPECULAR, 4);
-    const QList<float> shininess = floats(glGetMaterialfv, GL_FRONT, GL_SHININESS, 1)
-        + floats(glGetMaterialfv, GL_BACK, GL_SHININESS, 1);
+    const QList<float> shininess =
+        floats(glGetMaterialfv, GL_FRONT, GL_SHININESS, 1) + floats(glGetMaterialfv, GL_BACK, GL_SHININESS, 1);
     // Eye coordinates: the model-view matrix is the identity when the light is placed.
     const QList<float> light0 = floats(glGetLightfv, GL_LIGHT0, GL_POSITION, 4);
     const QList<bool> enabled = {bool(glIsEnabled(GL_LIGHT0)), bool(glIsEnabled(GL_DEPTH_TEST)),
@@ -456,12 +456,12 @@ void tst_Qt_widget_OpenGL::resizeSetsProjectionAndFactors_data()
     QTest::addColumn<double>("factorW");
     QTest::addColumn<double>("factorS");
 
-    QTest::newRow("800x600: wide") << QSize(800, 600) << 300 << -8.0 / 3 << 8.0 / 3 << -2.0 << 2.0 << 2.0 / 300
-                                   << 0.3 << ln4 / 300;
-    QTest::newRow("600x800: zoom rate from the height") << QSize(600, 800) << 300 << -2.0 << 2.0 << -8.0 / 3
-                                                        << 8.0 / 3 << 2.0 / 300 << 0.3 << ln4 / 400;
-    QTest::newRow("601x601: factors from the unrounded half") << QSize(601, 601) << 300 << -2.0 << 2.0 << -2.0
-                                                              << 2.0 << 2 / 300.5 << 90 / 300.5 << ln4 / 300.5;
+    QTest::newRow("800x600: wide") << QSize(800, 600) << 300 << -8.0 / 3 << 8.0 / 3 << -2.0 << 2.0 << 2.0 / 300 << 0.3
+                                   << ln4 / 300;
+    QTest::newRow("600x800: zoom rate from the height")
+        << QSize(600, 800) << 300 << -2.0 << 2.0 << -8.0 / 3 << 8.0 / 3 << 2.0 / 300 << 0.3 << ln4 / 400;
+    QTest::newRow("601x601: factors from the unrounded half")
+        << QSize(601, 601) << 300 << -2.0 << 2.0 << -2.0 << 2.0 << 2 / 300.5 << 90 / 300.5 << ln4 / 300.5;
 }
 
 void tst_Qt_widget_OpenGL::resizeSetsProjectionAndFactors()
@@ -585,8 +585,8 @@ void tst_Qt_widget_OpenGL::trackballGivesRotations()
     const QList<double> identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     for (int k = 0; k < 9; ++k)
         QVERIFY2(within(product[k], identity[k], 1e-12), qPrintable(describe(m)));
-    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6])
-        + m[2] * (m[3] * m[7] - m[4] * m[6]);
+    const double det =
+        m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
     QVERIFY2(within(det, 1, 1e-12), qPrintable(QString::number(det, 'g', 17)));
     QVERIFY(t.is_even());
     for (int i = 0; i < 3; ++i)
@@ -665,9 +665,8 @@ void tst_Qt_widget_OpenGL::dragMovesTheView_data()
         << 0 << Qt::LeftButton << shift << QPoint(10, -20) << zoom30 << 0.0 << 0.0 << 0.0 << false;
     QTest::newRow("shift left half the height right: zoom 4")
         << 0 << Qt::LeftButton << shift << QPoint(300, 0) << 4.0 << 0.0 << 0.0 << 0.0 << false;
-    QTest::newRow("shift left down and left: zoom out")
-        << 0 << Qt::LeftButton << shift << QPoint(-100, 50) << 1 / std::exp(150 * ln4 / 300) << 0.0 << 0.0
-        << 0.0 << false;
+    QTest::newRow("shift left down and left: zoom out") << 0 << Qt::LeftButton << shift << QPoint(-100, 50)
+                                                        << 1 / std::exp(150 * ln4 / 300) << 0.0 << 0.0 << 0.0 << false;
     QTest::newRow("middle 15 right: dx + 0.1")
         << 0 << Qt::MiddleButton << none << QPoint(15, 0) << 1.0 << 0.1 << 0.0 << 0.0 << false;
     QTest::newRow("middle 15 up: dy + 0.1")
@@ -684,8 +683,8 @@ void tst_Qt_widget_OpenGL::dragMovesTheView_data()
         << 3 << Qt::LeftButton << none << QPoint(-30, 0) << 1.0 << 0.0 << 0.0 << -0.2 << false;
     QTest::newRow("left in mode 7: nothing moves")
         << 7 << Qt::LeftButton << none << QPoint(40, 30) << 1.0 << 0.0 << 0.0 << 0.0 << false;
-    QTest::newRow("left: rotation only")
-        << 0 << Qt::LeftButton << none << QPoint(40, 30) << 1.0 << 0.0 << 0.0 << 0.0 << true;
+    QTest::newRow("left: rotation only") << 0 << Qt::LeftButton << none << QPoint(40, 30) << 1.0 << 0.0 << 0.0 << 0.0
+                                         << true;
 }
 
 void tst_Qt_widget_OpenGL::dragMovesTheView()
@@ -790,16 +789,14 @@ void tst_Qt_widget_OpenGL::menuSlotsReachTheObject_data()
     QTest::addColumn<int>("motionMode");
     QTest::addColumn<bool>("perspective");
 
-    QTest::newRow("render style 3") << QByteArray("slotRenderMenu") << 3
-                                    << QStringList({"set_style 3", "draw"}) << 0 << false;
-    QTest::newRow("option 5") << QByteArray("slotOptionsMenu") << 5 << QStringList({"toggle 5", "draw"}) << 0
-                              << false;
+    QTest::newRow("render style 3") << QByteArray("slotRenderMenu") << 3 << QStringList({"set_style 3", "draw"}) << 0
+                                    << false;
+    QTest::newRow("option 5") << QByteArray("slotOptionsMenu") << 5 << QStringList({"toggle 5", "draw"}) << 0 << false;
     QTest::newRow("control 2: motion only") << QByteArray("slotControlMenu") << 2 << QStringList() << 2 << false;
     QTest::newRow("control 7: motion only") << QByteArray("slotControlMenu") << 7 << QStringList() << 7 << false;
     QTest::newRow("control 4: reset") << QByteArray("slotControlMenu") << 4 << QStringList({"init", "draw"}) << 0
                                       << false;
-    QTest::newRow("perspective: a flag only") << QByteArray("slotPerspective") << -1 << QStringList() << 0
-                                              << true;
+    QTest::newRow("perspective: a flag only") << QByteArray("slotPerspective") << -1 << QStringList() << 0 << true;
 }
 
 void tst_Qt_widget_OpenGL::menuSlotsReachTheObject()
@@ -903,10 +900,14 @@ void tst_Qt_widget_OpenGL::rightPressShowsTheMenuAtThePointer()
     });
     QTest::mousePress(&f.viewer, Qt::RightButton, {}, at);
     QVERIFY(wasPopup);
-    QVERIFY2(firstItem.contains(global), qPrintable(QStringLiteral("first item at %1,%2 %3x%4, pointer at %5,%6")
-                                                        .arg(firstItem.x()).arg(firstItem.y())
-                                                        .arg(firstItem.width()).arg(firstItem.height())
-                                                        .arg(global.x()).arg(global.y())));
+    QVERIFY2(firstItem.contains(global),
+             qPrintable(QStringLiteral("first item at %1,%2 %3x%4, pointer at %5,%6")
+                            .arg(firstItem.x())
+                            .arg(firstItem.y())
+                            .arg(firstItem.width())
+                            .arg(firstItem.height())
+                            .arg(global.x())
+                            .arg(global.y())));
     QCOMPARE(f.viewer.interaction, 0);
     QTest::mouseRelease(&f.viewer, Qt::RightButton, {}, at);
     QVERIFY(!menu.isVisible());
@@ -995,7 +996,8 @@ void tst_Qt_widget_OpenGL::pictureShowsTheObjectLitAndTurned()
     const Shading lit = shadingOf(before);
     QVERIFY2(lit.pixels > 20000, qPrintable(QString::number(lit.pixels)));
     QVERIFY2(lit.brightest > 120, qPrintable(QString::number(lit.brightest)));
-    QVERIFY2(lit.brightest - lit.darkest > 60, qPrintable(QStringLiteral("%1..%2").arg(lit.darkest).arg(lit.brightest)));
+    QVERIFY2(lit.brightest - lit.darkest > 60,
+             qPrintable(QStringLiteral("%1..%2").arg(lit.darkest).arg(lit.brightest)));
     // The cube is centred: orthographic, at the origin, symmetric about it.
     const QRect box = objectBox(before);
     QVERIFY2(std::abs(box.center().x() - 400) <= 1 && std::abs(box.center().y() - 300) <= 1,
@@ -1054,8 +1056,14 @@ void tst_Qt_widget_OpenGL::dragsMoveThePicture()
 
     const QRect was = objectBox(before), is = objectBox(after);
     const QString seen = QStringLiteral("from %1,%2 %3x%4 to %5,%6 %7x%8")
-                             .arg(was.x()).arg(was.y()).arg(was.width()).arg(was.height())
-                             .arg(is.x()).arg(is.y()).arg(is.width()).arg(is.height());
+                             .arg(was.x())
+                             .arg(was.y())
+                             .arg(was.width())
+                             .arg(was.height())
+                             .arg(is.x())
+                             .arg(is.y())
+                             .arg(is.width())
+                             .arg(is.height());
     const QPointF centre(400, 300);
     const QPointF expectedCentre = centre + scale * (QRectF(was).center() - centre) + shift;
     QVERIFY2((QRectF(is).center() - expectedCentre).manhattanLength() <= 2, qPrintable(seen));
@@ -1113,14 +1121,15 @@ void tst_Qt_widget_OpenGL::keysTurnZoomAndReset_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QList<double>>("axis"); // of the turn applied after the drag's; empty: none
-    QTest::addColumn<double>("ratio");        // of the scale
+    QTest::addColumn<double>("ratio");       // of the scale
     QTest::addColumn<bool>("resets");
     QTest::addColumn<bool>("accepted");
 
     const double f = Qt_widget_OpenGL::wheel_zoom_factor;
     using M = Qt::KeyboardModifiers;
     const QList<double> none;
-    QTest::newRow("Right: the front turns right") << int(Qt::Key_Right) << M() << QList<double>({0, 1, 0}) << 1.0 << false << true;
+    QTest::newRow("Right: the front turns right")
+        << int(Qt::Key_Right) << M() << QList<double>({0, 1, 0}) << 1.0 << false << true;
     QTest::newRow("Left") << int(Qt::Key_Left) << M() << QList<double>({0, -1, 0}) << 1.0 << false << true;
     QTest::newRow("Up: the front turns up, as an upward drag does")
         << int(Qt::Key_Up) << M() << QList<double>({-1, 0, 0}) << 1.0 << false << true;

@@ -32,16 +32,16 @@ struct View
     double xscal, yscal, xmin, xmax, ymin, ymax;
     bool operator==(const View& o) const
     {
-        return xscal == o.xscal && yscal == o.yscal && xmin == o.xmin && xmax == o.xmax && ymin == o.ymin
-            && ymax == o.ymax;
+        return xscal == o.xscal && yscal == o.yscal && xmin == o.xmin && xmax == o.xmax && ymin == o.ymin &&
+            ymax == o.ymax;
     }
     bool operator!=(const View& o) const { return !(*this == o); }
 };
 
 char* toString(const View& v)
 {
-    return QTest::toString(QString::asprintf("scales %.17g, %.17g; x %.17g .. %.17g; y %.17g .. %.17g",
-                                             v.xscal, v.yscal, v.xmin, v.xmax, v.ymin, v.ymax));
+    return QTest::toString(QString::asprintf("scales %.17g, %.17g; x %.17g .. %.17g; y %.17g .. %.17g", v.xscal,
+                                             v.yscal, v.xmin, v.xmax, v.ymin, v.ymax));
 }
 
 View viewOf(const Qt_widget& w)
@@ -50,7 +50,16 @@ View viewOf(const Qt_widget& w)
 }
 
 enum class Conversion {
-    XReal, YReal, XRealAsFloat, YRealAsInt, XRealDist, YRealDist, XPixel, YPixel, XPixelDist, YPixelDist
+    XReal,
+    YReal,
+    XRealAsFloat,
+    YRealAsInt,
+    XRealDist,
+    YRealDist,
+    XPixel,
+    YPixel,
+    XPixelDist,
+    YPixelDist
 };
 
 double convert(const Qt_widget& w, Conversion c, double arg)
@@ -254,18 +263,17 @@ void tst_Qt_widget::setWindowFitsTheWidget_data()
     QTest::addColumn<bool>("constRanges");
     QTest::addColumn<View>("expected");
 
-    QTest::newRow("one scale, widened along x") << QSize(400, 200) << -1.0 << 1.0 << -1.0 << 1.0 << false
-                                                << View{100, 100, -2, 2, -1, 1};
-    QTest::newRow("one scale, widened along y") << QSize(200, 400) << -1.0 << 1.0 << -1.0 << 1.0 << false
-                                                << View{100, 100, -1, 1, -2, 2};
-    QTest::newRow("own scales, shown exactly") << QSize(400, 200) << -1.0 << 1.0 << -1.0 << 1.0 << true
-                                               << View{200, 100, -1, 1, -1, 1};
+    QTest::newRow("one scale, widened along x")
+        << QSize(400, 200) << -1.0 << 1.0 << -1.0 << 1.0 << false << View{100, 100, -2, 2, -1, 1};
+    QTest::newRow("one scale, widened along y")
+        << QSize(200, 400) << -1.0 << 1.0 << -1.0 << 1.0 << false << View{100, 100, -1, 1, -2, 2};
+    QTest::newRow("own scales, shown exactly")
+        << QSize(400, 200) << -1.0 << 1.0 << -1.0 << 1.0 << true << View{200, 100, -1, 1, -1, 1};
     QTest::newRow("below one pixel per unit: whole-unit half extents")
         << QSize(30, 30) << 0.0 << 75.0 << 0.0 << 75.0 << false << View{0.4, 0.4, 0.5, 74.5, 0.5, 74.5};
     // 30 / (20/75) is 112.5: truncated to 112 before halving, so the x half extent is 56, not 56.25.
     QTest::newRow("below one pixel per unit: extent truncated before halving")
-        << QSize(30, 20) << 0.0 << 75.0 << 0.0 << 75.0 << false
-        << View{20.0 / 75, 20.0 / 75, -18.5, 93.5, 0.5, 74.5};
+        << QSize(30, 20) << 0.0 << 75.0 << 0.0 << 75.0 << false << View{20.0 / 75, 20.0 / 75, -18.5, 93.5, 0.5, 74.5};
     // The test for whole units is strict: at exactly one pixel per unit the half extent stays 50.5.
     QTest::newRow("exactly one pixel per unit: not rounded")
         << QSize(101, 101) << 0.0 << 101.0 << 0.0 << 101.0 << false << View{1, 1, 0, 101, 0, 101};
@@ -302,8 +310,7 @@ void tst_Qt_widget::zoomScalesAboutACentre_data()
     // All start from the 400x200 widget showing -2 .. 2 by -1 .. 1 at 100 pixels per unit.
     QTest::newRow("zoom in about the window's centre")
         << Change::Zoom << 2.0 << 0.0 << 0.0 << View{200, 200, -1, 1, -0.5, 0.5};
-    QTest::newRow("zoom out about a point")
-        << Change::ZoomAbout << 0.5 << 1.0 << 0.5 << View{50, 50, -3, 5, -1.5, 2.5};
+    QTest::newRow("zoom out about a point") << Change::ZoomAbout << 0.5 << 1.0 << 0.5 << View{50, 50, -3, 5, -1.5, 2.5};
     QTest::newRow("zoom out below one pixel per unit: whole units")
         << Change::Zoom << 1.0 / 256 << 0.0 << 0.0 << View{0.390625, 0.390625, -512, 512, -256, 256};
 }
@@ -345,11 +352,9 @@ void tst_Qt_widget::setCenterKeepsTheScales_data()
     QTest::newRow("x below one pixel per unit: both axes in whole units")
         << QSize(30, 30) << 0.0 << 75.0 << 0.0 << 15.0 << true << 10.0 << 5.0 << View{0.4, 2, -27, 47, -2, 12};
     QTest::newRow("y alone below one pixel per unit: neither axis rounded")
-        << QSize(30, 30) << 0.0 << 15.0 << 0.0 << 75.0 << true << 10.0 << 5.0
-        << View{2, 0.4, 2.5, 17.5, -32.5, 42.5};
-    QTest::newRow("exactly one pixel per unit: not rounded")
-        << QSize(101, 101) << 0.0 << 101.0 << 0.0 << 101.0 << false << 0.0 << 0.0
-        << View{1, 1, -50.5, 50.5, -50.5, 50.5};
+        << QSize(30, 30) << 0.0 << 15.0 << 0.0 << 75.0 << true << 10.0 << 5.0 << View{2, 0.4, 2.5, 17.5, -32.5, 42.5};
+    QTest::newRow("exactly one pixel per unit: not rounded") << QSize(101, 101) << 0.0 << 101.0 << 0.0 << 101.0 << false
+                                                             << 0.0 << 0.0 << View{1, 1, -50.5, 50.5, -50.5, 50.5};
 }
 
 void tst_Qt_widget::setCenterKeepsTheScales()
@@ -475,35 +480,32 @@ void tst_Qt_widget::degenerateInputSaturates_data()
     QTest::addColumn<double>("expected");
 
     // On a 400x200 widget. A zero range gives an infinite scale, a NaN window a NaN scale.
-    QTest::newRow("zero x range: right of it") << 0.0 << 0.0 << -1.0 << 1.0 << true << Conversion::XPixel
-                                               << 1.0 << intMax;
-    QTest::newRow("zero x range: left of it") << 0.0 << 0.0 << -1.0 << 1.0 << true << Conversion::XPixel
-                                              << -1.0 << intMin;
-    QTest::newRow("zero x range: on it, 0 times infinity") << 0.0 << 0.0 << -1.0 << 1.0 << true
-                                                           << Conversion::XPixel << 0.0 << 0.0;
-    QTest::newRow("zero x range: distance") << 0.0 << 0.0 << -1.0 << 1.0 << true << Conversion::XPixelDist
-                                            << -0.001 << intMin;
-    QTest::newRow("zero x range: y still in range") << 0.0 << 0.0 << -1.0 << 1.0 << true
-                                                    << Conversion::YPixel << 0.0 << 100.0;
-    QTest::newRow("zero y range: above it") << -1.0 << 1.0 << 2.0 << 2.0 << true << Conversion::YPixel
-                                            << 3.0 << intMin;
-    QTest::newRow("zero y range: below it") << -1.0 << 1.0 << 2.0 << 2.0 << true << Conversion::YPixel
-                                            << 1.0 << intMax;
-    QTest::newRow("zero y range: on it") << -1.0 << 1.0 << 2.0 << 2.0 << true << Conversion::YPixel << 2.0
-                                         << 0.0;
+    QTest::newRow("zero x range: right of it")
+        << 0.0 << 0.0 << -1.0 << 1.0 << true << Conversion::XPixel << 1.0 << intMax;
+    QTest::newRow("zero x range: left of it")
+        << 0.0 << 0.0 << -1.0 << 1.0 << true << Conversion::XPixel << -1.0 << intMin;
+    QTest::newRow("zero x range: on it, 0 times infinity")
+        << 0.0 << 0.0 << -1.0 << 1.0 << true << Conversion::XPixel << 0.0 << 0.0;
+    QTest::newRow("zero x range: distance")
+        << 0.0 << 0.0 << -1.0 << 1.0 << true << Conversion::XPixelDist << -0.001 << intMin;
+    QTest::newRow("zero x range: y still in range")
+        << 0.0 << 0.0 << -1.0 << 1.0 << true << Conversion::YPixel << 0.0 << 100.0;
+    QTest::newRow("zero y range: above it") << -1.0 << 1.0 << 2.0 << 2.0 << true << Conversion::YPixel << 3.0 << intMin;
+    QTest::newRow("zero y range: below it") << -1.0 << 1.0 << 2.0 << 2.0 << true << Conversion::YPixel << 1.0 << intMax;
+    QTest::newRow("zero y range: on it") << -1.0 << 1.0 << 2.0 << 2.0 << true << Conversion::YPixel << 2.0 << 0.0;
     // With one scale the finite axis sets it and the degenerate axis is widened about its centre.
-    QTest::newRow("zero x range, one scale: widened about x = 3") << 3.0 << 3.0 << -1.0 << 1.0 << false
-                                                                  << Conversion::XPixel << 3.0 << 200.0;
-    QTest::newRow("zero x range, one scale: xmin") << 3.0 << 3.0 << -1.0 << 1.0 << false
-                                                   << Conversion::XReal << 0.0 << 1.0;
-    QTest::newRow("negative x range: mirrored") << 1.0 << -1.0 << -1.0 << 1.0 << true << Conversion::XPixel
-                                                << -1.0 << 400.0;
-    QTest::newRow("NaN window: x gives 0") << notANumber << 1.0 << -1.0 << 1.0 << true << Conversion::XPixel << 0.5
-                                           << 0.0;
-    QTest::newRow("NaN window: y still in range") << notANumber << 1.0 << -1.0 << 1.0 << true
-                                                  << Conversion::YPixel << -0.5 << 150.0;
-    QTest::newRow("infinite window: x gives 0") << -infinity << infinity << -1.0 << 1.0 << true
-                                                << Conversion::XPixel << 0.0 << 0.0;
+    QTest::newRow("zero x range, one scale: widened about x = 3")
+        << 3.0 << 3.0 << -1.0 << 1.0 << false << Conversion::XPixel << 3.0 << 200.0;
+    QTest::newRow("zero x range, one scale: xmin")
+        << 3.0 << 3.0 << -1.0 << 1.0 << false << Conversion::XReal << 0.0 << 1.0;
+    QTest::newRow("negative x range: mirrored")
+        << 1.0 << -1.0 << -1.0 << 1.0 << true << Conversion::XPixel << -1.0 << 400.0;
+    QTest::newRow("NaN window: x gives 0")
+        << notANumber << 1.0 << -1.0 << 1.0 << true << Conversion::XPixel << 0.5 << 0.0;
+    QTest::newRow("NaN window: y still in range")
+        << notANumber << 1.0 << -1.0 << 1.0 << true << Conversion::YPixel << -0.5 << 150.0;
+    QTest::newRow("infinite window: x gives 0")
+        << -infinity << infinity << -1.0 << 1.0 << true << Conversion::XPixel << 0.0 << 0.0;
 
     // A sound window, -2 .. 2 by -1 .. 1 at 100 pixels per unit, and points that are not.
     const auto sound = [](const char* name, Conversion c, double arg, double expected) {
@@ -591,22 +593,19 @@ void tst_Qt_widget::hiddenWidgetCentreChanges_data()
     // requested window (-1 .. 1 by -1 .. 1 on 400x200).
     const QRectF unchanged(-1, -1, 2, 2);
     const View fitted{100, 100, -2, 2, -1, 1};
-    QTest::newRow("never shown: set_center") << false << Change::SetCenter << 5.0 << 5.0 << 1.0 << 1.0
-                                             << unchanged << 0 << fitted;
-    QTest::newRow("never shown: zoom") << false << Change::Zoom << 0.0 << 0.0 << 2.0 << 2.0 << unchanged << 0
-                                       << fitted;
-    QTest::newRow("never shown: zoom about a point") << false << Change::ZoomAbout << 5.0 << 5.0 << 2.0
-                                                     << 2.0 << unchanged << 0 << fitted;
+    QTest::newRow("never shown: set_center")
+        << false << Change::SetCenter << 5.0 << 5.0 << 1.0 << 1.0 << unchanged << 0 << fitted;
+    QTest::newRow("never shown: zoom") << false << Change::Zoom << 0.0 << 0.0 << 2.0 << 2.0 << unchanged << 0 << fitted;
+    QTest::newRow("never shown: zoom about a point")
+        << false << Change::ZoomAbout << 5.0 << 5.0 << 2.0 << 2.0 << unchanged << 0 << fitted;
     // Panning does not wait for the scales.
-    QTest::newRow("never shown: move_center pans") << false << Change::MoveCenter << 1.0 << 0.0 << 1.0
-                                                   << 1.0 << QRectF(0, -1, 2, 2) << 1
-                                                   << View{100, 100, -1, 3, -1, 1};
+    QTest::newRow("never shown: move_center pans") << false << Change::MoveCenter << 1.0 << 0.0 << 1.0 << 1.0
+                                                   << QRectF(0, -1, 2, 2) << 1 << View{100, 100, -1, 3, -1, 1};
     // Hidden after a show the scales are current, so centring acts at once and a new show refits nothing.
     QTest::newRow("shown, then hidden: set_center") << true << Change::SetCenter << 5.0 << 5.0 << 1.0 << 1.0
                                                     << QRectF(3, 4, 4, 2) << 1 << View{100, 100, 3, 7, 4, 6};
     QTest::newRow("shown, then hidden: zoom") << true << Change::Zoom << 0.0 << 0.0 << 2.0 << 2.0
-                                              << QRectF(-1, -0.5, 2, 1) << 1
-                                              << View{200, 200, -1, 1, -0.5, 0.5};
+                                              << QRectF(-1, -0.5, 2, 1) << 1 << View{200, 200, -1, 1, -0.5, 0.5};
 }
 
 void tst_Qt_widget::hiddenWidgetCentreChanges()
@@ -634,8 +633,9 @@ void tst_Qt_widget::hiddenWidgetCentreChanges()
     Redraw_log log(w);
 
     apply(w, change, a, b, ratio);
-    QCOMPARE(viewOf(w), (View{xscal * scaleFactor, yscal * scaleFactor, window.left(), window.right(),
-                              window.top(), window.bottom()}));
+    QCOMPARE(
+        viewOf(w),
+        (View{xscal * scaleFactor, yscal * scaleFactor, window.left(), window.right(), window.top(), window.bottom()}));
     QCOMPARE(changed.count(), emitted);
     QCOMPARE(log.log, QStringList());
 
@@ -653,8 +653,8 @@ void tst_Qt_widget::resizeRoundTripRestoresTheWindow_data()
     QTest::addColumn<View>("atFirst");
     QTest::addColumn<QSize>("second");
 
-    QTest::newRow("widened window") << QSize(400, 200) << 1.0 << QSize(300, 250)
-                                    << View{125, 125, -1.2, 1.2, -1, 1} << QSize(500, 100);
+    QTest::newRow("widened window") << QSize(400, 200) << 1.0 << QSize(300, 250) << View{125, 125, -1.2, 1.2, -1, 1}
+                                    << QSize(500, 100);
     QTest::newRow("whole units below one pixel per unit")
         << QSize(30, 30) << 0.0 << QSize(60, 30) << View{0.4, 0.4, -37.5, 112.5, 0.5, 74.5} << QSize(17, 33);
 }
@@ -700,8 +700,8 @@ void tst_Qt_widget::panAndCentreSurviveResize_data()
                                  << QSize(500, 200) << View{100, 100, -1.5, 3.5, -1.5, 0.5};
     QTest::newRow("set_center") << Change::SetCenter << 10.0 << 20.0 << 1.0 << View{100, 100, 8, 12, 19, 21}
                                 << QSize(200, 200) << View{50, 50, 8, 12, 18, 22};
-    QTest::newRow("zoom") << Change::Zoom << 0.0 << 0.0 << 2.0 << View{200, 200, -1, 1, -0.5, 0.5}
-                          << QSize(500, 200) << View{200, 200, -1.25, 1.25, -0.5, 0.5};
+    QTest::newRow("zoom") << Change::Zoom << 0.0 << 0.0 << 2.0 << View{200, 200, -1, 1, -0.5, 0.5} << QSize(500, 200)
+                          << View{200, 200, -1.25, 1.25, -0.5, 0.5};
 }
 
 void tst_Qt_widget::panAndCentreSurviveResize()
@@ -876,9 +876,9 @@ void tst_Qt_widget::drawingStateSurvivesResizeAndPaint()
     const QTransform transform = p.worldTransform();
 
     const auto sameState = [&] {
-        return w.get_painter().pen() == pen && w.get_painter().brush() == brush
-            && w.get_painter().font() == painterFont && w.backgroundColor() == yellow
-            && w.get_painter().worldTransform() == transform;
+        return w.get_painter().pen() == pen && w.get_painter().brush() == brush &&
+            w.get_painter().font() == painterFont && w.backgroundColor() == yellow &&
+            w.get_painter().worldTransform() == transform;
     };
     w.resize(200, 120);
     QVERIFY2(sameState(), "the painter settings changed across a resize");

@@ -121,10 +121,7 @@ struct Navigator
         QObject::connect(w, &ZARN::Qt_widget::custom_redraw, w, [this] { drawScene(); });
     }
 
-    QToolButton* button(const char* name) const
-    {
-        return toolbar->findChild<QToolButton*>(QString::fromLatin1(name));
-    }
+    QToolButton* button(const char* name) const { return toolbar->findChild<QToolButton*>(QString::fromLatin1(name)); }
 
     void drawScene()
     {

@@ -101,7 +101,7 @@ void Storm::step()
         nextPosition();
         mouse(QEvent::MouseMove, Qt::NoButton, modifiers());
     } else if (r < 640) {
-        static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton,
+        static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton,  Qt::LeftButton,
                                                   Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
         const Qt::MouseButton b = buttons[below(6)];
         mouse(held & b ? QEvent::MouseButtonRelease : QEvent::MouseButtonPress, b, modifiers());
@@ -115,8 +115,8 @@ void Storm::step()
         QApplication::sendEvent(n.w, &e);
         ++sent;
     } else if (r < 800) {
-        static const int keys[] = {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_R, Qt::Key_Plus, Qt::Key_A,
-                                   Qt::Key_Space, Qt::Key_Left, Qt::Key_Shift};
+        static const int keys[] = {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_R,    Qt::Key_Plus,
+                                   Qt::Key_A,      Qt::Key_Space,  Qt::Key_Left, Qt::Key_Shift};
         const int key = keys[below(8)];
         const Qt::KeyboardModifiers m = modifiers();
         QKeyEvent press(QEvent::KeyPress, key, m);
@@ -133,8 +133,8 @@ void Storm::step()
         QApplication::sendEvent(n.w, &e);
         ++sent;
     } else if (r < 930) {
-        static const char* const tools[] = {"nolayer", "focus on region", "focus on region", "focus",
-                                            "handtool", "handtool", "mouse"};
+        static const char* const tools[] = {
+            "nolayer", "focus on region", "focus on region", "focus", "handtool", "handtool", "mouse"};
         click(tools[below(7)]);
     } else if (r < 950) {
         static const char* const others[] = {"Zoom in", "Zoom out", "History Back", "History Forward"};
@@ -224,13 +224,11 @@ void tst_Event_storm::judge(Navigator& n, const QString& where)
     const bool can_go_back = size != 0 && it > 0;
     const bool can_go_forth = size != 0 && it + 1 < size;
     QVERIFY2(n.button("History Back")->isEnabled() == can_go_back,
-             at + ": History Back enabled " + QByteArray::number(n.button("History Back")->isEnabled())
-                 + " at entry " + QByteArray::number(qulonglong(it)) + " of "
-                 + QByteArray::number(qulonglong(size)));
+             at + ": History Back enabled " + QByteArray::number(n.button("History Back")->isEnabled()) + " at entry " +
+                 QByteArray::number(qulonglong(it)) + " of " + QByteArray::number(qulonglong(size)));
     QVERIFY2(n.button("History Forward")->isEnabled() == can_go_forth,
-             at + ": History Forward enabled " + QByteArray::number(n.button("History Forward")->isEnabled())
-                 + " at entry " + QByteArray::number(qulonglong(it)) + " of "
-                 + QByteArray::number(qulonglong(size)));
+             at + ": History Forward enabled " + QByteArray::number(n.button("History Forward")->isEnabled()) +
+                 " at entry " + QByteArray::number(qulonglong(it)) + " of " + QByteArray::number(qulonglong(size)));
 
     judgePicture(n, where);
 }
@@ -248,8 +246,8 @@ void tst_Event_storm::judgePicture(Navigator& n, const QString& where)
     if (differing != 0) {
         const QString file = QDir::temp().filePath(QStringLiteral("storm-%1.png").arg(where).replace(' ', '-'));
         shown.save(file);
-        QFAIL(at + ": " + QByteArray::number(differing) + " pixels differ from a full redraw; picture in "
-              + file.toUtf8());
+        QFAIL(at + ": " + QByteArray::number(differing) + " pixels differ from a full redraw; picture in " +
+              file.toUtf8());
     }
 }
 
@@ -295,8 +293,7 @@ void tst_Event_storm::stormLeavesTheWidgetSound()
     }
     storm.settle();
     judge(n, QStringLiteral("seed %1 settled").arg(seed));
-    qInfo("%d events, %d pictures judged, %zu windows in the history", storm.sent, pictures,
-          n.history->size());
+    qInfo("%d events, %d pictures judged, %zu windows in the history", storm.sent, pictures, n.history->size());
 }
 
 QTEST_MAIN(tst_Event_storm)

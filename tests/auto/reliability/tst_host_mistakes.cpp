@@ -32,9 +32,9 @@
 #include <memory>
 #include <stdexcept>
 
-using ZARN::internal::Test_access;
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
+using ZARN::internal::Test_access;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
 
 // What a worker thread does to a widget; it may attach the layer and export to the file.
@@ -54,8 +54,8 @@ QByteArray refusal(const char* call, const char* what)
 void press(QWidget* w)
 {
     const QPoint at(20, 20);
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
@@ -273,9 +273,10 @@ void tst_host_mistakes::secondAttachIsRefused()
     first.w->attach(&layer);
 
     auto second = std::make_unique<Qt_widget>();
-    QTest::ignoreMessage(QtWarningMsg, refusal(standard ? "attach_standard" : "attach",
-                                               "the layer belongs to another widget for good; it stays there")
-                                           .constData());
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        refusal(standard ? "attach_standard" : "attach", "the layer belongs to another widget for good; it stays there")
+            .constData());
     if (standard)
         Test_access::attach_standard(*second, &layer);
     else
@@ -319,9 +320,9 @@ void tst_host_mistakes::redrawDuringDrawingIsRefused()
         layer.on_draw = ask;
     else
         connect(s.w,
-                where == 1   ? &Qt_widget::redraw_on_back
-                : where == 3 ? &Qt_widget::redraw_on_front
-                             : &Qt_widget::custom_redraw,
+                where == 1       ? &Qt_widget::redraw_on_back
+                    : where == 3 ? &Qt_widget::redraw_on_front
+                                 : &Qt_widget::custom_redraw,
                 s.w, ask);
     QSignalSpy fronts(s.w, SIGNAL(redraw_on_front()));
     const int draws_before = layer.draws;
@@ -411,10 +412,9 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored_data()
 {
     QTest::addColumn<QByteArray>("call");
     QTest::addColumn<Widget_call>("make");
-    const auto row = [](const char* call, Widget_call make) {
-        QTest::newRow(call) << QByteArray(call) << make;
-    };
-    row("ZARN::Qt_widget::set_window", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_window(-5, 5, -5, 5); });
+    const auto row = [](const char* call, Widget_call make) { QTest::newRow(call) << QByteArray(call) << make; };
+    row("ZARN::Qt_widget::set_window",
+        [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_window(-5, 5, -5, 5); });
     row("ZARN::Qt_widget::zoom", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.zoom(2); });
     row("ZARN::Qt_widget::move_center", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.move_center(1, 1); });
     row("ZARN::Qt_widget::set_center", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.set_center(3, 3); });
@@ -422,19 +422,22 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored_data()
     row("ZARN::Qt_widget::redraw", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.redraw(); });
     row("ZARN::Qt_widget::lock", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.lock(); });
     row("ZARN::Qt_widget::clear", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.clear(); });
-    row("ZARN::Qt_widget::setColor", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setColor(QColor(Qt::red)); });
-    row("ZARN::Qt_widget::setBackgroundColor", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setBackgroundColor(QColor(Qt::red)); });
+    row("ZARN::Qt_widget::setColor",
+        [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setColor(QColor(Qt::red)); });
+    row("ZARN::Qt_widget::setBackgroundColor",
+        [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setBackgroundColor(QColor(Qt::red)); });
     row("ZARN::Qt_widget::setLineWidth", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.setLineWidth(9); });
-    row("ZARN::Qt_widget::operator<<", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w << ZARN::Bbox_2(0, 0, 1, 1); });
+    row("ZARN::Qt_widget::operator<<",
+        [](Qt_widget& w, Qt_widget_layer&, const QString&) { w << ZARN::Bbox_2(0, 0, 1, 1); });
     row("ZARN::Qt_widget::clear_history", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.clear_history(); });
     row("ZARN::Qt_widget::back", [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.back(); });
     row("ZARN::Qt_widget::attach", [](Qt_widget& w, Qt_widget_layer& layer, const QString&) { w.attach(&layer); });
     row("ZARN::Qt_widget::export_picture",
         [](Qt_widget& w, Qt_widget_layer&, const QString& file) { ZARN::export_picture(w, file); });
-    row("ZARN::Qt_widget::render_picture", [](Qt_widget& w, Qt_widget_layer&, const QString&) { ZARN::render_picture(w); });
-    row("ZARN::Qt_widget_history::save", [](Qt_widget& w, Qt_widget_layer&, const QString&) {
-        w.findChild<ZARN::Qt_widget_history*>()->save();
-    });
+    row("ZARN::Qt_widget::render_picture",
+        [](Qt_widget& w, Qt_widget_layer&, const QString&) { ZARN::render_picture(w); });
+    row("ZARN::Qt_widget_history::save",
+        [](Qt_widget& w, Qt_widget_layer&, const QString&) { w.findChild<ZARN::Qt_widget_history*>()->save(); });
 }
 
 void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
@@ -450,8 +453,10 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     Host_layer layer;
 
     // Warned once; the second call from the worker is ignored in silence.
-    QTest::ignoreMessage(QtWarningMsg, call + ": called from a thread other than the widget's own; ignored, and so "
-                                              "is every later call from another thread");
+    QTest::ignoreMessage(QtWarningMsg,
+                         call +
+                             ": called from a thread other than the widget's own; ignored, and so "
+                             "is every later call from another thread");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("worker.png"));
@@ -482,8 +487,9 @@ void tst_host_mistakes::viewerCallsFromAnotherThreadAreIgnored()
     v.resize(200, 200);
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
-    QTest::ignoreMessage(QtWarningMsg, "ZARN::Qt_widget_OpenGL::updateGL: called from a thread other than the "
-                                       "widget's own; ignored, and so is every later call from another thread");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "ZARN::Qt_widget_OpenGL::updateGL: called from a thread other than the "
+                         "widget's own; ignored, and so is every later call from another thread");
     runOnWorker([&] { v.updateGL(); });
     runOnWorker([&] { v.updateGL(); });
     v.updateGL();
@@ -624,8 +630,9 @@ void tst_host_mistakes::kineticRedrawKeepsTheRules()
 
     // The driver asks for another picture while drawing one.
     listener.on_notify = [&] { w->redraw(); };
-    QTest::ignoreMessage(QtWarningMsg, "ZARN::Kinetic::internal::Qt_widget_2_core::redraw: called while the widget "
-                                       "draws (from a layer's draw() or a slot of its drawing signals); ignored");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "ZARN::Kinetic::internal::Qt_widget_2_core::redraw: called while the widget "
+                         "draws (from a layer's draw() or a slot of its drawing signals); ignored");
     w->redraw();
     QCOMPARE(listener.notifications, 1);
     QVERIFY(w->picture_is_current());

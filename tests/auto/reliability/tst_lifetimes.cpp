@@ -49,8 +49,8 @@ void everyEvent(ZARN::Qt_widget* w)
     send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(90, 70));
     send(w, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(90, 70));
     send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(90, 70));
-    QWheelEvent wheel(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &wheel);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
@@ -109,14 +109,20 @@ public:
 };
 
 /// Makes each notifier send one notification.
-void notifyOnce(Qt_core& core) { core.play_button(); }
+void notifyOnce(Qt_core& core)
+{
+    core.play_button();
+}
 void notifyOnce(Qt_timer& timer)
 {
     const int ticks = timer.ticks();
     timer.run(0);
     QTRY_COMPARE(timer.ticks(), ticks + 1);
 }
-void notifyOnce(Qt_widget_2_core& widget) { widget.redraw(); }
+void notifyOnce(Qt_widget_2_core& widget)
+{
+    widget.redraw();
+}
 
 /// A notifier of each kind, the kinetic widget shown in a main window of its own.
 template <class Notifier>
@@ -214,7 +220,10 @@ void tst_Lifetimes::layerDestroyedWhileAttached()
 
     switch (end) {
     case Layer_end::before_use: delete doomed; break;
-    case Layer_end::inactive: doomed->deactivate(); delete doomed; break;
+    case Layer_end::inactive:
+        doomed->deactivate();
+        delete doomed;
+        break;
     case Layer_end::as_standard: delete doomed; break;
     case Layer_end::own_press: doomed->victim = doomed; break;
     case Layer_end::earlier_layers_press: first.victim = doomed; break;
@@ -407,8 +416,8 @@ void tst_Lifetimes::helpWindowClosedTwice()
         page.write("<html><body><h1>Index</h1></body></html>");
     }
 
-    QPointer<ZARN::Qt_help_window> w = new ZARN::Qt_help_window(QStringLiteral("index.html"), dir.path(), nullptr,
-                                                                "help");
+    QPointer<ZARN::Qt_help_window> w =
+        new ZARN::Qt_help_window(QStringLiteral("index.html"), dir.path(), nullptr, "help");
     if (shown) {
         QVERIFY(zarn_test::showActive(w.data()));
     }

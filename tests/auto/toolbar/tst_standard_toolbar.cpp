@@ -12,10 +12,10 @@
 #include "zarn_test.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <QApplication>
 #include <QToolButton>
 
 #include <cmath>
@@ -57,7 +57,10 @@ struct Host
     QToolButton* button(const char* name) const { return toolbar->findChild<QToolButton*>(name); }
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
     template <class Tool>
-    Tool* layer(const char* name) const { return toolbar->findChild<Tool*>(name); }
+    Tool* layer(const char* name) const
+    {
+        return toolbar->findChild<Tool*>(name);
+    }
     // Which of the four group buttons are on, and which navigation layers are active.
     QString tools() const
     {
@@ -145,11 +148,11 @@ void tst_Standard_toolbar::buildsItsItemsInOrder()
         QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
         items << b->objectName() + '=' + b->text();
     }
-    QCOMPARE(items, QStringList({"History Back=History Back", "History Forward=History Forward", "|",
-                                 "Zoom in=Scaling factor X2", "Zoom out=Scaling factor 1/2", "|",
-                                 "nolayer=Deactivate Standard Layer", "focus on region=Focus on region",
-                                 "focus=Focus on point", "handtool=Pan tool", "|",
-                                 "mouse=Mouse Coordinates"}));
+    QCOMPARE(items,
+             QStringList({"History Back=History Back", "History Forward=History Forward", "|",
+                          "Zoom in=Scaling factor X2", "Zoom out=Scaling factor 1/2", "|",
+                          "nolayer=Deactivate Standard Layer", "focus on region=Focus on region",
+                          "focus=Focus on point", "handtool=Pan tool", "|", "mouse=Mouse Coordinates"}));
 
     auto* group = h.button("nolayer")->group();
     QVERIFY(group);
@@ -193,8 +196,7 @@ void tst_Standard_toolbar::toolSelection_data()
     QTest::newRow("A, then nolayer") << QStringList({"handtool", "nolayer"}) << "1000/000";
     QTest::newRow("none, nolayer") << QStringList({"nolayer"}) << "1000/000";
     // The third click counts as a first one: the remembered id is that of the second.
-    QTest::newRow("pan, region, pan") << QStringList({"handtool", "focus on region", "handtool"})
-                                      << "0001/001";
+    QTest::newRow("pan, region, pan") << QStringList({"handtool", "focus on region", "handtool"}) << "0001/001";
     QTest::newRow("A off, then A on") << QStringList({"focus", "focus", "focus"}) << "0010/010";
 }
 

@@ -69,8 +69,7 @@ inline void clickFilterRows()
     QTest::newRow("left with Shift") << Qt::LeftButton << M(Qt::ShiftModifier) << false;
     QTest::newRow("left with Control") << Qt::LeftButton << M(Qt::ControlModifier) << false;
     QTest::newRow("left with Alt") << Qt::LeftButton << M(Qt::AltModifier) << false;
-    QTest::newRow("left with Meta and Shift")
-        << Qt::LeftButton << M(Qt::MetaModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("left with Meta and Shift") << Qt::LeftButton << M(Qt::MetaModifier | Qt::ShiftModifier) << false;
     QTest::newRow("right") << Qt::RightButton << M() << false;
     QTest::newRow("middle") << Qt::MiddleButton << M() << false;
 }

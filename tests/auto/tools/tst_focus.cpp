@@ -59,8 +59,8 @@ public:
         if (e->type() != QEvent::CursorChange)
             return false;
         const QCursor c = static_cast<QWidget*>(watched)->cursor();
-        if (!seen.isEmpty() && seen.last().shape() == c.shape()
-            && seen.last().pixmap().cacheKey() == c.pixmap().cacheKey())
+        if (!seen.isEmpty() && seen.last().shape() == c.shape() &&
+            seen.last().pixmap().cacheKey() == c.pixmap().cacheKey())
             return false;
         seen << c;
         shown << frameOf(c);
@@ -161,14 +161,13 @@ void tst_Focus::onlyPlainLeftPressesRecentre_data()
 
     const Qt::KeyboardModifiers none;
     QTest::newRow("left press") << "press" << Qt::LeftButton << none << true;
-    QTest::newRow("left press, Meta is not examined") << "press" << Qt::LeftButton
-                                                       << Qt::KeyboardModifiers(Qt::MetaModifier) << true;
+    QTest::newRow("left press, Meta is not examined")
+        << "press" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::MetaModifier) << true;
     QTest::newRow("left press, Shift") << "press" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                        << false;
-    QTest::newRow("left press, Control") << "press" << Qt::LeftButton
-                                         << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("left press, Alt") << "press" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier)
-                                     << false;
+    QTest::newRow("left press, Control") << "press" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                         << false;
+    QTest::newRow("left press, Alt") << "press" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << false;
     QTest::newRow("left press, Meta and Shift")
         << "press" << Qt::LeftButton << (Qt::MetaModifier | Qt::ShiftModifier) << false;
     QTest::newRow("right press") << "press" << Qt::RightButton << none << false;

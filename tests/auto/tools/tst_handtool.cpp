@@ -22,7 +22,6 @@ using ZARN::Qt_widget_handtool;
 
 namespace {
 
-
 // Two pixels per world unit: pixel (x, y) is world (x / 2, 180 - y / 2).
 struct Scene : zarn_test::tools::Scene<Qt_widget_handtool>
 {
@@ -59,8 +58,8 @@ bool showsImage(const Qt_widget& w, const char* const* xpm)
 {
     const QPixmap expected(xpm);
     const QCursor c = w.cursor();
-    return c.shape() == Qt::BitmapCursor && c.pixmap().toImage() == expected.toImage()
-        && c.hotSpot() == QPoint(expected.width() / 2, expected.height() / 2);
+    return c.shape() == Qt::BitmapCursor && c.pixmap().toImage() == expected.toImage() &&
+        c.hotSpot() == QPoint(expected.width() / 2, expected.height() / 2);
 }
 
 QString cursorName(const Qt_widget& w)
@@ -201,16 +200,15 @@ void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset_data()
     QTest::newRow("no offset") << QPoint(20, 150) << QPoint(20, 150) << usual << false
                                << " dx=            0.000000, dy=          180.000000";
     // Far from the origin the text runs to hundreds of characters; only its first 49 are drawn.
-    QTest::newRow("huge coordinates") << QPoint(70, 200) << QPoint(20, 100)
-                                      << QRectF(-1e300, -0.75e300, 2e300, 1.5e300) << false
-                                      << " dx=-12083333333333333224257398844828546606147746";
+    QTest::newRow("huge coordinates") << QPoint(70, 200) << QPoint(20, 100) << QRectF(-1e300, -0.75e300, 2e300, 1.5e300)
+                                      << false << " dx=-12083333333333333224257398844828546606147746";
     // As printf writes them: a top edge at negative zero gives y = -0 - 0 = -0 for dy = 0, and a value
     // that rounds to zero keeps its sign too.
-    QTest::newRow("negative zero") << QPoint(20, 150) << QPoint(20, 150) << QRectF(0, -180, 240, 180)
-                                   << true << " dx=            0.000000, dy=           -0.000000";
-    QTest::newRow("negative, rounded to zero") << QPoint(20, 150) << QPoint(20, 150)
-                                               << QRectF(-1e-9, -180, 240, 179.9999999) << true
-                                               << " dx=           -0.000000, dy=           -0.000000";
+    QTest::newRow("negative zero") << QPoint(20, 150) << QPoint(20, 150) << QRectF(0, -180, 240, 180) << true
+                                   << " dx=            0.000000, dy=           -0.000000";
+    QTest::newRow("negative, rounded to zero")
+        << QPoint(20, 150) << QPoint(20, 150) << QRectF(-1e-9, -180, 240, 179.9999999) << true
+        << " dx=           -0.000000, dy=           -0.000000";
 }
 
 void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
@@ -238,8 +236,7 @@ void tst_Handtool::labelShowsTheWorldCoordinatesOfTheOffset()
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, pointer);
 
     // Characters beyond the 49th would have to show: the picture has room for more.
-    QVERIFY(pointer.x() + QFontMetrics(s.w.get_painter().font()).horizontalAdvance(label + "0000")
-            < s.w.width());
+    QVERIFY(pointer.x() + QFontMetrics(s.w.get_painter().font()).horizontalAdvance(label + "0000") < s.w.width());
     const QImage expected = withOverlay(s.before, press, pointer, label);
     QVERIFY(zarn_test::differingPixels(expected, s.before) > 0);
     QCOMPARE(zarn_test::differingPixels(shown, expected), 0);
@@ -293,8 +290,8 @@ void tst_Handtool::overlayIsTheLineAndLabelDrawnDirectly_data()
     QTest::newRow("along the bottom edge") << QPoint(479, 359) << QPoint(1, 359) << usual;
     QTest::newRow("pointer past the edges") << QPoint(200, 100) << QPoint(530, 400) << usual;
     QTest::newRow("pointer far off") << QPoint(200, 100) << QPoint(-900, 2000) << usual;
-    QTest::newRow("huge label over the line") << QPoint(470, 100) << QPoint(20, 110)
-                                              << QRectF(-1e300, -0.75e300, 2e300, 1.5e300);
+    QTest::newRow("huge label over the line")
+        << QPoint(470, 100) << QPoint(20, 110) << QRectF(-1e300, -0.75e300, 2e300, 1.5e300);
 }
 
 void tst_Handtool::overlayIsTheLineAndLabelDrawnDirectly()

@@ -23,7 +23,8 @@ QImage onScreen(Navigator& n)
 {
     QGuiApplication::sync();
     const QPoint at = n.w->mapTo(&n.mw, QPoint(0, 0));
-    return n.mw.screen()->grabWindow(n.mw.winId(), at.x(), at.y(), n.w->width(), n.w->height())
+    return n.mw.screen()
+        ->grabWindow(n.mw.winId(), at.x(), at.y(), n.w->width(), n.w->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }

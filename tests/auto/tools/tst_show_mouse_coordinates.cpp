@@ -53,10 +53,7 @@ struct Display_fixture
 
     /// Moves the pointer, with no button held, to pixel \a p of the widget through the window system.
     /// The point must not be the top-left pixel, which QTest takes for the window's centre.
-    void moveTo(QPoint p)
-    {
-        QTest::mouseMove(mw.windowHandle(), w->mapTo(&mw, p));
-    }
+    void moveTo(QPoint p) { QTest::mouseMove(mw.windowHandle(), w->mapTo(&mw, p)); }
     QString shown() const { return mw.statusBar()->currentMessage(); }
 
     QMainWindow mw;
@@ -103,20 +100,26 @@ void tst_Show_mouse_coordinates::textFollowsTheWindow_data()
     QTest::addColumn<QString>("y");
 
     const QRectF unit(QPointF(-1, -1), QPointF(1, 1));
-    QTest::newRow("left edge") << unit << QPoint(0, 150) << "-1" << "-0.5";
-    QTest::newRow("top edge") << unit << QPoint(50, 0) << "-0.5" << "1";
-    QTest::newRow("centre, no trailing zeros") << unit << QPoint(100, 100) << "0" << "0";
-    QTest::newRow("bottom-right pixel") << unit << QPoint(199, 199) << "0.99" << "-0.99";
+    QTest::newRow("left edge") << unit << QPoint(0, 150) << "-1"
+                               << "-0.5";
+    QTest::newRow("top edge") << unit << QPoint(50, 0) << "-0.5"
+                              << "1";
+    QTest::newRow("centre, no trailing zeros") << unit << QPoint(100, 100) << "0"
+                                               << "0";
+    QTest::newRow("bottom-right pixel") << unit << QPoint(199, 199) << "0.99"
+                                        << "-0.99";
     const double third = 1.0 / 3;
     QTest::newRow("fifteen significant digits")
-        << QRectF(QPointF(third - 1, third - 1), QPointF(third + 1, third + 1)) << QPoint(1, 1)
-        << "-0.656666666666667" << "1.32333333333333";
+        << QRectF(QPointF(third - 1, third - 1), QPointF(third + 1, third + 1)) << QPoint(1, 1) << "-0.656666666666667"
+        << "1.32333333333333";
     QTest::newRow("exponent form") << QRectF(QPointF(-1e-10, -1e-10), QPointF(1e-10, 1e-10)) << QPoint(1, 1)
-                                   << "-9.9e-11" << "9.9e-11";
+                                   << "-9.9e-11"
+                                   << "9.9e-11";
     // Wider than the field: the number is shown whole and pushes the rest to the right.
     QTest::newRow("wider than the field")
         << QRectF(QPointF(third * 1e-100 - 1e-100, -1), QPointF(third * 1e-100 + 1e-100, 1)) << QPoint(1, 100)
-        << "-6.56666666666667e-101" << "0";
+        << "-6.56666666666667e-101"
+        << "0";
 }
 
 void tst_Show_mouse_coordinates::textFollowsTheWindow()

@@ -15,7 +15,6 @@ using ZARN::Qt_widget_zoomrect;
 
 namespace {
 
-
 // One pixel per world unit: pixel (x, y) is world (x, 360 - y).
 struct Scene : zarn_test::tools::Scene<Qt_widget_zoomrect>
 {

@@ -39,8 +39,7 @@ struct Window
 
 char* toString(const Window& v)
 {
-    return QTest::toString(
-        QString::asprintf("x %.17g .. %.17g; y %.17g .. %.17g", v.xmin, v.xmax, v.ymin, v.ymax));
+    return QTest::toString(QString::asprintf("x %.17g .. %.17g; y %.17g .. %.17g", v.xmin, v.xmax, v.ymin, v.ymax));
 }
 
 Window windowOf(const Qt_widget& w)
@@ -50,8 +49,7 @@ Window windowOf(const Qt_widget& w)
 
 void wheel(QWidget& w, QPointF at, QPoint angle)
 {
-    QWheelEvent e(at, w.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                  false);
+    QWheelEvent e(at, w.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &e);
 }
 
@@ -165,8 +163,12 @@ void tst_Wheel_zoom::pointUnderTheCursorStaysPut()
     const double tolerance = exact ? 1e-6 : 1.0;
     QVERIFY2(std::abs(px - cursor.x()) <= tolerance && std::abs(py - cursor.y()) <= tolerance,
              qPrintable(QStringLiteral("world (%1, %2) under (%3, %4) before, at (%5, %6) after")
-                            .arg(wx, 0, 'g', 17).arg(wy, 0, 'g', 17)
-                            .arg(cursor.x()).arg(cursor.y()).arg(px, 0, 'g', 17).arg(py, 0, 'g', 17)));
+                            .arg(wx, 0, 'g', 17)
+                            .arg(wy, 0, 'g', 17)
+                            .arg(cursor.x())
+                            .arg(cursor.y())
+                            .arg(px, 0, 'g', 17)
+                            .arg(py, 0, 'g', 17)));
 }
 
 void tst_Wheel_zoom::deltasZoomInProportion_data()

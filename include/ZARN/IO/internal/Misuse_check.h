@@ -37,8 +37,9 @@ public:
         if (Q_LIKELY(QThread::currentThreadId() == home) || QThread::currentThread() == owner.thread())
             return true;
         if (!warned.exchange(true))
-            report(owner, call, "called from a thread other than the widget's own; ignored, and so is every "
-                                "later call from another thread");
+            report(owner, call,
+                   "called from a thread other than the widget's own; ignored, and so is every "
+                   "later call from another thread");
         return false;
     }
 

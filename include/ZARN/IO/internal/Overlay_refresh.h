@@ -25,8 +25,7 @@ class Overlay_refresh
 {
 public:
     /// Opens the overlay on \a w; its region is empty until touch().
-    explicit Overlay_refresh(Qt_widget& w)
-        : widget(w), outer(w.overlay), partial(w.Locked == 0 && !w.unshown && !outer)
+    explicit Overlay_refresh(Qt_widget& w) : widget(w), outer(w.overlay), partial(w.Locked == 0 && !w.unshown && !outer)
     {
         widget.overlay = this;
     }

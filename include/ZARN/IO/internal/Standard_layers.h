@@ -28,8 +28,8 @@ struct Standard_layers
     /// because an active standard layer eats events.
     static bool withheld_from(const Qt_widget& w, const Qt_widget_layer& layer)
     {
-        return layer.is_active() && w.qt_layers.contains(const_cast<Qt_widget_layer*>(&layer))
-            && w.does_standard_eat_events();
+        return layer.is_active() && w.qt_layers.contains(const_cast<Qt_widget_layer*>(&layer)) &&
+            w.does_standard_eat_events();
     }
 
     /// Whether an active zoom-rectangle or pan tool of \a w has a drag pending: a window change now would

@@ -51,9 +51,8 @@ public:
         const QRect pixmap = w.get_pixmap().rect();
         const bool cosmetic = pen.widthF() <= 1;
         const int straight = 2 * pad + 2;
-        if (!xor_reproducible(w) || p.brush().style() != Qt::NoBrush || b.x() - a.x() < straight
-            || b.y() - a.y() < straight
-            || (cosmetic && !pixmap.contains(QRect(a, b).adjusted(-pad, -pad, pad, pad)))) {
+        if (!xor_reproducible(w) || p.brush().style() != Qt::NoBrush || b.x() - a.x() < straight ||
+            b.y() - a.y() < straight || (cosmetic && !pixmap.contains(QRect(a, b).adjusted(-pad, -pad, pad, pad)))) {
             in_pieces(w, [&] { p.drawRect(x, y, width, height); });
             return;
         }

@@ -39,16 +39,7 @@ public:
     using Listener = Listener_base<Listener_core>;
 
     /// The mode: the last button pressed.
-    enum Button {
-        RUN = 0,
-        STOP = 1,
-        RUN_TO = 2,
-        RUN_THROUGH = 3,
-        REVERSE = 4,
-        PAUSE = 5,
-        FASTER = 6,
-        SLOWER = 7
-    };
+    enum Button { RUN = 0, STOP = 1, RUN_TO = 2, RUN_THROUGH = 3, REVERSE = 4, PAUSE = 5, FASTER = 6, SLOWER = 7 };
 
     /// No parent, no listener, mode STOP.
     Qt_core();
