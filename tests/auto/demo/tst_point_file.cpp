@@ -6,7 +6,7 @@
 #include "Sketch_scene.h"
 
 #include "address_space_cap.h"
-#include "special_files.h"
+#include "pipes_and_limits.h"
 
 #include <QDir>
 #include <QSignalSpy>

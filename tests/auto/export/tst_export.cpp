@@ -8,7 +8,7 @@
 #include <ZARN/IO/Qt_widget_layer.h>
 
 #include "Test_access_p.h"
-#include "special_files.h"
+#include "pipes_and_limits.h"
 #include "zarn_test.h"
 #include "zarn_test_pdf.h"
 

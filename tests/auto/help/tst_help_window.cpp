@@ -7,7 +7,7 @@
 #include <ZARN/IO/Qt_help_window.h>
 
 #include "address_space_cap.h"
-#include "special_files.h"
+#include "pipes_and_limits.h"
 #include "zarn_test.h"
 #include "zarn_test_pdf.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Real special files and a full disk for the tests of the library's readers and writers: a named pipe,
 // a socket, and a file-size limit that makes writes fall short as a full disk does, without root.
-#ifndef ZARN_TEST_SPECIAL_FILES_H
-#define ZARN_TEST_SPECIAL_FILES_H
+#ifndef ZARN_TEST_PIPES_AND_LIMITS_H
+#define ZARN_TEST_PIPES_AND_LIMITS_H
 
 #include <QByteArray>
 #include <QFile>
