@@ -111,14 +111,9 @@ inline bool Qt_widget_keyboard_navigation::act(const QKeyEvent& e)
         return false;
     else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
         const double share = shift ? 1 : pan_step;
-        const double across = (w.x_max() - w.x_min()) * share;
-        const double up = (w.y_max() - w.y_min()) * share;
-        w.move_center(key == Qt::Key_Left        ? -across
-                          : key == Qt::Key_Right ? across
-                                                 : 0,
-                      key == Qt::Key_Down     ? -up
-                          : key == Qt::Key_Up ? up
-                                              : 0);
+        const int right = (key == Qt::Key_Right) - (key == Qt::Key_Left);
+        const int up = (key == Qt::Key_Up) - (key == Qt::Key_Down);
+        w.move_center(right * share * (w.x_max() - w.x_min()), up * share * (w.y_max() - w.y_min()));
     } else
         return false;
     return true;

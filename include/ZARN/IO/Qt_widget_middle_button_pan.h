@@ -45,7 +45,7 @@ public:
     }
 
     /// Whether a middle-button drag is in progress.
-    bool drag_pending() const { return pending; }
+    bool is_dragging() const { return pending; }
 
 protected:
     /// Starts following the widget's mouse relay signals.
@@ -64,6 +64,8 @@ private:
     QPoint first;
     bool pending = false;
     QCursor oldcursor;
+    /// Whether oldcursor was the widget's own cursor at the press.
+    bool oldcursor_own = false;
     internal::Shifted_picture shifted;
     internal::Relay_connections relays;
 };
@@ -90,7 +92,7 @@ inline void Qt_widget_middle_button_pan::pressed(QMouseEvent* e)
         return;
     pending = true;
     first = e->position().toPoint();
-    oldcursor = widget->cursor();
+    oldcursor_own = internal::save_cursor(*widget, oldcursor);
     widget->setCursor(Qt::ClosedHandCursor);
 }
 
@@ -112,7 +114,7 @@ inline void Qt_widget_middle_button_pan::released(QMouseEvent* e)
 inline void Qt_widget_middle_button_pan::finish()
 {
     pending = false;
-    widget->setCursor(oldcursor);
+    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
 }
 
 } // namespace ZARN

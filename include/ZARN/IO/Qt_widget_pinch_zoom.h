@@ -8,15 +8,13 @@
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
-#include <ZARN/IO/internal/History_pause.h>
 #include <ZARN/IO/internal/Relay_connections.h>
-#include <ZARN/IO/internal/Zoom_about_point.h>
+#include <ZARN/IO/internal/Zoom_gesture.h>
 
 #include <QEvent>
 #include <QGestureEvent>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
-#include <QScopedValueRollback>
 
 namespace ZARN {
 
@@ -53,7 +51,7 @@ public:
     }
 
     /// Whether a gesture has zoomed and awaits its history entry.
-    bool gesture_pending() const { return pending; }
+    bool gesture_pending() const { return gesture.pending(); }
 
 protected:
     /// Grabs the pinch gesture and follows the widget's events.
@@ -64,12 +62,10 @@ protected:
 private:
     void widget_event(QEvent* e);
     /// One step of a gesture: zooms by \a ratio about the pixel position \a at, unrecorded.
-    void step(double ratio, QPointF at);
-    void end_gesture();
+    void step(double ratio, QPointF at) { gesture.step(*widget, ratio, at); }
+    void end_gesture() { gesture.end(widget); }
 
-    bool pending = false;
-    /// True while one of this layer's own zooms runs.
-    bool zooming = false;
+    internal::Zoom_gesture gesture;
     /// Whether the widget accepted touch events before the layer made it.
     bool touch_before = false;
     internal::Relay_connections relays;
@@ -81,10 +77,7 @@ inline void Qt_widget_pinch_zoom::activating()
     widget->setAttribute(Qt::WA_AcceptTouchEvents);
     widget->grabGesture(Qt::PinchGesture);
     relays << connect(widget, &Qt_widget::s_event, this, &Qt_widget_pinch_zoom::widget_event)
-           << connect(widget, &Qt_widget::rangesChanged, this, [this] {
-                  if (!zooming)
-                      pending = false;
-              });
+           << connect(widget, &Qt_widget::rangesChanged, this, [this] { gesture.window_changed(); });
 }
 
 inline void Qt_widget_pinch_zoom::deactivating()
@@ -114,22 +107,6 @@ inline void Qt_widget_pinch_zoom::widget_event(QEvent* e)
         if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled)
             end_gesture();
     }
-}
-
-inline void Qt_widget_pinch_zoom::step(double ratio, QPointF at)
-{
-    const internal::History_pause pause(*widget);
-    const QScopedValueRollback<bool> own(zooming, true);
-    if (internal::zoom_about_point(*widget, ratio, at))
-        pending = true;
-}
-
-inline void Qt_widget_pinch_zoom::end_gesture()
-{
-    if (!pending)
-        return;
-    pending = false;
-    widget->add_to_history();
 }
 
 } // namespace ZARN

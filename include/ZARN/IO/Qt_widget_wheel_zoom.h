@@ -8,13 +8,11 @@
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
-#include <ZARN/IO/internal/History_pause.h>
 #include <ZARN/IO/internal/Standard_layers.h>
-#include <ZARN/IO/internal/Zoom_about_point.h>
+#include <ZARN/IO/internal/Zoom_gesture.h>
 
 #include <QEvent>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -74,7 +72,7 @@ public:
     /// at the next pass of the event loop, so that notches delivered together still make one entry.
     void set_pause(int ms) { gesture_end.setInterval(ms < 0 ? 0 : ms); }
     /// Whether notches have been applied that the history has not recorded yet.
-    bool gesture_pending() const { return pending; }
+    bool gesture_pending() const { return gesture.pending(); }
 
     /// Zooms about the cursor by factor() to the power of the vertical delta in notches, unless a tool's
     /// drag is pending.
@@ -99,10 +97,7 @@ private:
     void follow(Qt_widget* w);
 
     double zoom_factor = 1.25;
-    /// True while one of this layer's own zooms runs.
-    bool zooming = false;
-    /// True while a gesture awaits its history entry.
-    bool pending = false;
+    internal::Zoom_gesture gesture;
     QTimer gesture_end;
     /// The widget connected to; a QPointer, since the layer may outlive it.
     QPointer<Qt_widget> followed;
@@ -123,17 +118,9 @@ inline void Qt_widget_wheel_zoom::wheelEvent(QWheelEvent* e)
         return;
     follow(w);
 
-    const double ratio = std::pow(zoom_factor, delta / 120.0);
-    {
-        // The histories record nothing of the single notches.
-        const internal::History_pause pause(*w);
-        const QScopedValueRollback<bool> own(zooming, true);
-        if (!internal::zoom_about_point(*w, ratio, e->position()))
-            return;
-    }
-
-    pending = true;
-    gesture_end.start();
+    // The histories record nothing of the single notches.
+    if (gesture.step(*w, std::pow(zoom_factor, delta / 120.0), e->position()))
+        gesture_end.start();
 }
 
 inline void Qt_widget_wheel_zoom::activating()
@@ -156,19 +143,13 @@ inline void Qt_widget_wheel_zoom::relayed_wheel(QWheelEvent* e)
 inline void Qt_widget_wheel_zoom::end_gesture()
 {
     gesture_end.stop();
-    if (!pending)
-        return;
-    pending = false;
-    if (followed)
-        followed->add_to_history();
+    gesture.end(followed);
 }
 
 inline void Qt_widget_wheel_zoom::ranges_changed()
 {
-    if (zooming || !pending)
-        return;
-    gesture_end.stop();
-    pending = false;
+    if (gesture.window_changed())
+        gesture_end.stop();
 }
 
 inline void Qt_widget_wheel_zoom::widget_event(QEvent* e)

@@ -216,7 +216,7 @@ void tst_Navigation::livePanShowsThePictureShifted()
     QVERIFY2(during == expected,
              qPrintable(QStringLiteral("%1 pixels differ").arg(zarn_test::differingPixels(during, expected))));
     QCOMPARE(h.redraws, 0);
-    QCOMPARE(middle.drag_pending(), button == Qt::MiddleButton);
+    QCOMPARE(middle.is_dragging(), button == Qt::MiddleButton);
 
     QTest::mouseRelease(h.w, button, {}, grab + offset);
     QCOMPARE(h.redraws, 1);
@@ -229,7 +229,7 @@ void tst_Navigation::livePanShowsThePictureShifted()
     const QImage after = h.screen();
     const QRect kept = h.w->rect() & h.w->rect().translated(offset);
     QCOMPARE(after.copy(kept), expected.copy(kept));
-    QVERIFY(!middle.drag_pending());
+    QVERIFY(!middle.is_dragging());
 }
 
 void tst_Navigation::classicPanIsTheDefault()
@@ -290,7 +290,7 @@ void tst_Navigation::middleButtonPanGivenUpByDeactivation()
     // Shift, Control or Alt leave the middle button to the host.
     middle.activate();
     QTest::mousePress(h.w, Qt::MiddleButton, Qt::ShiftModifier, QPoint(100, 100));
-    QVERIFY(!middle.drag_pending());
+    QVERIFY(!middle.is_dragging());
     QTest::mouseRelease(h.w, Qt::MiddleButton, Qt::ShiftModifier, QPoint(100, 100));
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// A zoom of a Qt_widget that keeps the world point under a pixel position where it is, for the wheel and
-// pinch layers.
+// A zoom of a Qt_widget that keeps the world point under a pixel position where it is: the step of a
+// Zoom_gesture.
 #ifndef ZARN_IO_INTERNAL_ZOOM_ABOUT_POINT_H
 #define ZARN_IO_INTERNAL_ZOOM_ABOUT_POINT_H
 
