@@ -298,7 +298,8 @@ void Qt_widget::refresh_overlay()
     };
     QVarLengthArray<Group, 8> groups;
     const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-    for (const QRect& r : overlay->region& rect()) {
+    const QRegion dirty = overlay->region & rect();
+    for (const QRect& r : dirty) {
         const auto near = std::find_if(groups.begin(), groups.end(),
                                        [&](const Group& g) { return area(g.bounds | r) <= 4 * (g.area + area(r)); });
         if (near == groups.end()) {
@@ -337,10 +338,10 @@ bool Qt_widget::serve(const QList<Qt_widget_layer*>& layers, Call call)
     Layer_pass pass{&layers, 0, passes};
     passes = &pass;
     // Unlinked on every way out, a layer's exception included: a pass left linked would be written to after
-    // its frame is gone. A widget that a layer deleted has no list left, and the store goes nowhere.
+    // its frame is gone. A widget that a layer deleted has no passes left to unlink from.
     const auto unlink = qScopeGuard([&] {
-        Layer_pass* nowhere;
-        *(alive ? &passes : &nowhere) = pass.outer;
+        if (alive)
+            passes = pass.outer;
     });
     while (pass.next < layers.size()) {
         Qt_widget_layer* l = layers[pass.next++];
