@@ -338,10 +338,11 @@ bool Qt_widget::serve(const QList<Qt_widget_layer*>& layers, Call call)
     Layer_pass pass{&layers, 0, passes};
     passes = &pass;
     // Unlinked on every way out, a layer's exception included: a pass left linked would be written to after
-    // its frame is gone. A widget that a layer deleted has no passes left to unlink from.
+    // its frame is gone. A widget that a layer deleted has no list left, and the store goes nowhere; the
+    // store is unconditional so that GCC's dangling-pointer check sees the pass unlinked on every path.
     const auto unlink = qScopeGuard([&] {
-        if (alive)
-            passes = pass.outer;
+        Layer_pass* nowhere;
+        *(alive ? &passes : &nowhere) = pass.outer;
     });
     while (pass.next < layers.size()) {
         Qt_widget_layer* l = layers[pass.next++];
