@@ -165,15 +165,22 @@ void tst_Kinetic_demo::shownTimeIsWallTimeTimesTheSpeed()
     QCOMPARE(window->speed(), speed);
 
     // Counted in ticks, a run fell behind by every millisecond a tick came late or a picture took; the
-    // clock does not. The tolerance covers the clicks' own delivery, not the ticks.
+    // clock does not. The run starts somewhere inside the Play click and ends somewhere inside the Pause
+    // click, whose delivery and pictures take their time on a loaded machine: its wall time lies between
+    // the time from the end of the one to the start of the other and the time over both.
     QElapsedTimer wall;
-    click("Play");
     wall.start();
+    click("Play");
+    const double played = wall.nsecsElapsed() * 1e-9;
     QTest::qWait(1500);
+    const double pausing = wall.nsecsElapsed() * 1e-9;
     click("Pause");
-    const double real = wall.nsecsElapsed() * 1e-9;
-    QVERIFY2(std::abs(window->time() - speed * real) < 0.03 * speed + 0.01,
-             qPrintable(QStringLiteral("t = %1 after %2 s at speed %3").arg(window->time()).arg(real).arg(speed)));
+    const double paused = wall.nsecsElapsed() * 1e-9;
+    const double shortest = pausing - played, longest = paused;
+    const double t = window->time(), tolerance = 0.03 * speed + 0.01;
+    QVERIFY2(
+        t > speed * shortest - tolerance && t < speed * longest + tolerance,
+        qPrintable(QStringLiteral("t = %1 after %2 to %3 s at speed %4").arg(t).arg(shortest).arg(longest).arg(speed)));
 }
 
 void tst_Kinetic_demo::pictureShowsEveryBody()
