@@ -14,6 +14,7 @@
 // and the thread has destroyed the callback before it says so. Its class is private (no headers are
 // installed), so the function is looked up in the loaded client library and called on the platform window.
 // Where anything of this is not found, the guard does nothing.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -69,8 +70,11 @@ private:
         auto* window = static_cast<QWindow*>(sender());
         if (visible || !window->handle())
             return;
-        if (void* waylandWindow = waylandWindowOf(window))
+        if (void* waylandWindow = waylandWindowOf(window)) {
+            // The frame's commit may still wait in the client's buffer for the event loop to send it.
+            emit QAbstractEventDispatcher::instance()->aboutToBlock();
             wait_(waylandWindow, 1000);
+        }
     }
 
     /// The QWaylandWindow whose QPlatformWindow base QWindow::handle() is. QPlatformWindow is not its first
