@@ -7,13 +7,14 @@
 // destroys it too. A window hidden while the answer is being handled has its callback destroyed twice
 // ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed" from QWaylandWindow::reset()), or the thread
 // goes on in a window already deleted (a SIGSEGV). Qt 6.5 takes the lock on both sides. The suite hides and
-// deletes windows right after their last picture, a few thousand times a run, so it meets the race now and
-// then; a host program meets it once at exit, at most.
+// deletes windows right after their last picture, many times a run, so it meets the race now and then; a
+// host program meets it once at exit, at most.
 //
 // The client's own QWaylandWindow::waitForFrameSync() waits until no callback is pending, under that lock,
 // and the thread has destroyed the callback before it says so. Its class is private (no headers are
 // installed), so the function is looked up in the loaded client library and called on the platform window.
-// Where anything of this is not found, the guard does nothing.
+// Where anything of this is not found, the guard does nothing. The wait runs no event of the program's: a
+// test sees what it saw without the guard, a frame (some milliseconds) later.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
@@ -71,7 +72,8 @@ private:
         if (visible || !window->handle())
             return;
         if (void* waylandWindow = waylandWindowOf(window)) {
-            // The frame's commit may still wait in the client's buffer for the event loop to send it.
+            // The client sends its requests when the event loop is about to wait, so the last frame's commit
+            // may still be in its buffer, where no compositor answers it: sent first, as the loop would.
             emit QAbstractEventDispatcher::instance()->aboutToBlock();
             wait_(waylandWindow, 1000);
         }
