@@ -467,7 +467,7 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem_data()
         {"gone.html", missing},
         // In the working directory, but not among the pages: not found.
         {"only-here.html", missing},
-        {"deep.html", QStringLiteral("nested 22 deep")},
+        {"deep.html", QStringLiteral("nested more than 12 deep")},
         {"file:///dev/zero", QStringLiteral("a character device, not a regular file")},
     };
     for (const char* route : {"home", "link", "path box"})
