@@ -323,9 +323,12 @@ private:
     }
 
     // Closes the innermost open element of a kind in \a ended, unless one of a kind in \a bounds is nearer.
+    // Qt's parser walks up the open elements as this does, so the walk is part of the nesting's cost: an
+    // end tag without its element under thousands of open ones costs thousands of steps.
     void close_within(unsigned ended, unsigned bounds)
     {
         for (auto i = open_.size(); i-- > 0;) {
+            ++cost_.nesting;
             if (open_[i].kind & bounds)
                 return;
             if (open_[i].kind & ended) {
@@ -342,6 +345,7 @@ private:
         if (kind & block)
             end_run();
         for (auto i = open_.size(); i-- > 0;) {
+            ++cost_.nesting;
             if (open_[i].key == key) {
                 while (open_.size() > i)
                     pop();

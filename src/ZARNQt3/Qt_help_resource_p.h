@@ -72,7 +72,7 @@ ZARN_QT3_EXPORT Help_file read_help_file(const QString& path, qint64 limit = hel
 /// What a page costs to lay out, by the measures bounded above.
 struct ZARN_QT3_EXPORT Help_page_cost
 {
-    qint64 nesting = 0;  ///< the sum of every element's depth
+    qint64 nesting = 0;  ///< the sum of every element's depth and of the steps end tags walk up
     int table_depth = 0; ///< the deepest nesting of tables: 0 without tables, 1 for a table with none inside
     qint64 table_cells = 0; ///< cells, each doubled for every table around its own
     qint64 blocks = 0;      ///< paragraphs, items, cells, line breaks and preformatted lines

@@ -116,7 +116,7 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
         browser->setSource(QUrl(home_));
     QStatusBar* status = statusBar();
     connect(browser, qOverload<const QUrl&>(&QTextBrowser::highlighted), status,
-            [status](const QUrl& target) { status->showMessage(target.toString()); });
+            [status](const QUrl& target) { status->showMessage(internal::quoted_name(target.toString())); });
     connect(helpBrowser, &internal::Help_browser::notOpened, status, [status](const QUrl& url) {
         status->showMessage(tr("No program on this desktop opens %1").arg(internal::quoted_name(url.toString())));
     });
@@ -195,30 +195,31 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
     // Qt 6.4 reports one Return in the box twice, from the line edit's Return and from the end of its
     // editing: a page would merely open again, but a link handed to the desktop would open twice. The
     // second report of the same text before the event loop turns again is dropped.
+    // As an address bar, the box shows the page shown: after a link, Back, Forward, Home, a history item,
+    // a page refused or a name handed to the desktop, which leaves the page as it was. A name a page can
+    // hold may be far longer than any file's; the box shows its beginning, since laying out 400,000
+    // characters takes seconds.
+    const auto showPage = [this](const QUrl& page) { pathCombo->setEditText(internal::quoted_name(page.toString())); };
     auto* sameReturn = new QTimer(this);
     sameReturn->setSingleShot(true);
     sameReturn->setInterval(0);
     connect(pathCombo, &QComboBox::textActivated, this,
-            [this, sameReturn, last = QString()](const QString& text) mutable {
+            [this, sameReturn, showPage, last = QString()](const QString& text) mutable {
                 if (sameReturn->isActive() && text == last)
                     return;
                 last = text;
                 sameReturn->start();
                 pathSelected(text);
-                // A name handed to the desktop leaves the page as it was, and the box shows it again.
-                pathCombo->setEditText(internal::quoted_name(browser->source().toString()));
+                showPage(browser->source());
             });
     // The path box takes the toolbar's spare width.
     pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     toolbar->addWidget(pathCombo);
 
     pathCombo->insertItem(0, home_);
-    // As an address bar, the box shows the page shown: after a link, Back, Forward, Home, a history item
-    // or a page refused. A name a page can hold may be far longer than any file's; the box shows its
-    // beginning, since laying out 400,000 characters takes seconds.
-    const auto showSource = [this] { pathCombo->setEditText(internal::quoted_name(browser->source().toString())); };
-    showSource();
-    connect(browser, &QTextBrowser::sourceChanged, pathCombo, showSource);
+    showPage(browser->source());
+    // The signal comes before source() names the new page.
+    connect(browser, &QTextBrowser::sourceChanged, pathCombo, showPage);
 }
 
 Qt_help_window::~Qt_help_window() = default;
