@@ -277,6 +277,46 @@ private:
     QStringList schemes;
 };
 
+/*!
+  While it lives, if \a hide, the desktop has no program for a link: PATH names an empty directory and the
+  BROWSER variables are unset, so that Qt finds neither xdg-open nor a browser, and says so once.
+*/
+class Desktop_without_programs
+{
+public:
+    explicit Desktop_without_programs(bool hide) : hide(hide)
+    {
+        if (!hide)
+            return;
+        for (const char* name : variables)
+            saved << qgetenv(name);
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Unable to detect a (web browser|launcher) ")));
+    }
+    ~Desktop_without_programs()
+    {
+        if (!hide)
+            return;
+        for (int i = 0; i < saved.size(); ++i) {
+            if (saved.at(i).isNull())
+                qunsetenv(variables[i]);
+            else
+                qputenv(variables[i], saved.at(i));
+        }
+    }
+    Desktop_without_programs(const Desktop_without_programs&) = delete;
+    Desktop_without_programs& operator=(const Desktop_without_programs&) = delete;
+
+private:
+    static constexpr const char* variables[] = {"PATH", "BROWSER", "DEFAULT_BROWSER"};
+    bool hide;
+    QTemporaryDir empty;
+    QList<QByteArray> saved;
+};
+
 QStringList pages(int first, int last)
 {
     QStringList list;
@@ -905,13 +945,16 @@ void tst_Help_window::pathBoxOpensExactlyWhatWasTyped()
 void tst_Help_window::otherSchemesGoToTheDesktop_data()
 {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<bool>("typed"); // typed into the path box instead of clicked
+    QTest::addColumn<bool>("typed");   // typed into the path box instead of clicked
+    QTest::addColumn<bool>("program"); // the desktop has a program for the scheme
     for (const bool typed : {false, true}) {
         const char* how = typed ? "typed" : "clicked";
-        QTest::addRow("http, %s", how) << "http://example.org/guide.html" << typed;
-        QTest::addRow("https, %s", how) << "https://example.org/a?b=c#d" << typed;
-        QTest::addRow("mailto, %s", how) << "mailto:help@example.org" << typed;
-        QTest::addRow("ftp, %s", how) << "ftp://example.org/file.txt" << typed;
+        QTest::addRow("http, %s", how) << "http://example.org/guide.html" << typed << true;
+        QTest::addRow("https, %s", how) << "https://example.org/a?b=c#d" << typed << true;
+        QTest::addRow("mailto, %s", how) << "mailto:help@example.org" << typed << true;
+        QTest::addRow("ftp, %s", how) << "ftp://example.org/file.txt" << typed << true;
+        QTest::addRow("http without a browser, %s", how) << "http://example.org/guide.html" << typed << false;
+        QTest::addRow("mailto without a mail program, %s", how) << "mailto:help@example.org" << typed << false;
     }
 }
 
@@ -919,13 +962,16 @@ void tst_Help_window::otherSchemesGoToTheDesktop()
 {
     QFETCH(QString, url);
     QFETCH(bool, typed);
+    QFETCH(bool, program);
 
     Help_dir d;
     d.writePage("out.html",
                 "<html><body><p>Out <a href=\"" + url.toHtmlEscaped().toUtf8() +
                     "\">there</a></p>"
                     "</body></html>");
-    const Url_catcher desktop({"http", "https", "mailto", "ftp"});
+    const Url_catcher desktop(program ? QStringList({"http", "https", "mailto", "ftp"}) : QStringList());
+    // Without a program: Qt looks for one on the PATH and in the BROWSER variables, and finds none.
+    const Desktop_without_programs none(!program);
     auto* w = make(QStringLiteral("index.html"), d);
     QVERIFY(showActive(w));
     QTextBrowser* b = browserOf(w);
@@ -939,8 +985,14 @@ void tst_Help_window::otherSchemesGoToTheDesktop()
     } else {
         QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, url));
     }
-    QCOMPARE(desktop.taken, QList<QUrl>({QUrl(url)}));
+    QCOMPARE(desktop.taken, program ? QList<QUrl>({QUrl(url)}) : QList<QUrl>());
+    const QString message = w->statusBar()->currentMessage();
+    if (program)
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    else
+        QCOMPARE(message, QStringLiteral("No program on this desktop opens ") + QUrl(url).toString());
     QCOMPARE(pageName(b), QStringLiteral("out.html"));
+    QCOMPARE(pathBoxOf(w)->currentText(), QStringLiteral("out.html"));
     QCOMPARE(b->toPlainText(), QStringLiteral("Out there"));
     QCOMPARE(historyTexts(w), section);
     // Back and Home still work from it.
