@@ -50,160 +50,109 @@ bool write_page(const QString& path, const QByteArray& head, const QByteArray& m
     return f.write(tail) == tail.size();
 }
 
-// Nested elements: \a depth openings, a word, and their closings.
-bool nested(const QString& path, const QByteArray& open, const QByteArray& close, int depth)
+// A case's maker: writes its files into the pages' directory and names the home page.
+using Maker = std::function<bool(const QString& pages, QString& home)>;
+
+// A page of \a repeat copies of \a middle between \a head and \a tail.
+Maker page(QByteArray head, QByteArray middle, qint64 repeat, QByteArray tail = "</body></html>")
 {
-    return write_page(path, "<html><body>", open, depth, "") && [&] {
-        QFile f(path);
-        return f.open(QIODevice::Append) && f.write("deep") == 4 && f.write(close.repeated(depth)) > 0 &&
-               f.write("</body></html>") > 0;
-    }();
+    return [=](const QString& pages, QString& home) {
+        home = QStringLiteral("page.html");
+        return write_page(pages + "/page.html", head, middle, repeat, tail);
+    };
 }
 
-bool ordinary_page(const QString& path, qint64 bytes)
+// Nested elements: \a depth openings, a word, and their closings.
+Maker nested(const QByteArray& open, const QByteArray& close, int depth)
 {
-    // Prose in paragraphs with headings, links, emphasis, a list and a small table now and then.
-    const QByteArray section =
-        "<h2>A section</h2><p>The window shows the pages of a help directory, with <a href=\"other.html\">links"
-        "</a> between them and <b>some emphasis</b>. A paragraph holds a few sentences of ordinary text, "
-        "wrapped to the width of the window, and the next one follows it.</p><ul><li>An item of a list</li>"
-        "<li>Another item, with <i>a word</i> in italics</li></ul><table border=\"1\"><tr><td>a cell</td>"
-        "<td>another cell</td></tr><tr><td>a third</td><td>a fourth</td></tr></table><p>More text follows "
-        "the table, as it does in a manual: a sentence, another one, and a last one.</p>\n";
-    return write_page(path, "<html><head><title>Ordinary</title></head><body>", section,
-                      bytes / section.size(), "</body></html>");
+    return page("<html><body>", open, depth, "deep" + close.repeated(depth) + "</body></html>");
 }
+
+// Prose in paragraphs with headings, links, emphasis, a list and a small table now and then.
+const QByteArray ordinary_section =
+    "<h2>A section</h2><p>The window shows the pages of a help directory, with <a href=\"other.html\">links"
+    "</a> between them and <b>some emphasis</b>. A paragraph holds a few sentences of ordinary text, "
+    "wrapped to the width of the window, and the next one follows it.</p><ul><li>An item of a list</li>"
+    "<li>Another item, with <i>a word</i> in italics</li></ul><table border=\"1\"><tr><td>a cell</td>"
+    "<td>another cell</td></tr><tr><td>a third</td><td>a fourth</td></tr></table><p>More text follows "
+    "the table, as it does in a manual: a sentence, another one, and a last one.</p>\n";
+
+const QByteArray body = "<html><body>";
+
+const QByteArray tables_12_deep =
+    QByteArray("<table><tr><td>").repeated(12) + "x" + QByteArray("</td></tr></table>").repeated(12);
 
 // A history file as a Qt 3 program wrote it, declaring 0xFFFFFFFE entries, with a sparse gigabyte of
-// zeros after: hundreds of millions of empty entries, no disk used.
-bool sparse_history(const QString& path)
+// zeros after: hundreds of millions of empty entries, no disk used. The window reads it from its working
+// directory.
+bool sparse_history(const QString& pages, QString& home)
 {
-    QFile f(path);
+    QFile f(QDir::currentPath() + "/.history");
     if (!f.open(QIODevice::WriteOnly))
         return false;
     QDataStream out(&f);
     out.setVersion(QDataStream::Qt_3_3);
     out << quint32(0xFFFFFFFEu);
-    return out.status() == QDataStream::Ok && f.resize(f.pos() + (qint64(1) << 30));
+    return out.status() == QDataStream::Ok && f.resize(f.pos() + (qint64(1) << 30)) &&
+           page("<html><body><p>Page</p>", "", 0)(pages, home);
+}
+
+// Sixteen copies of a picture of 5600x5600 pixels in one colour, small on disk, on one page.
+bool big_images(const QString& pages, QString& home)
+{
+    QImage one(5600, 5600, QImage::Format_RGB32);
+    one.fill(Qt::darkCyan);
+    if (!one.save(pages + "/0.png"))
+        return false;
+    QByteArray html = "<html><body>";
+    for (int i = 0; i < 16; ++i) {
+        if (i > 0 && !QFile::copy(pages + "/0.png", pages + QStringLiteral("/%1.png").arg(i)))
+            return false;
+        html += "<img src=\"" + QByteArray::number(i) + ".png\">";
+    }
+    return page(html, "", 0)(pages, home);
 }
 
 struct Case
 {
     const char* what;
-    std::function<bool(const QString& pages, QString& home)> make;
+    Maker make;
 };
 
 const std::map<std::string, Case>& cases()
 {
     static const std::map<std::string, Case> all = {
-        {"spans", {"40,000 nested <span>", [](const QString& d, QString& home) {
-                       home = "page.html";
-                       return nested(d + "/page.html", "<span>", "</span>", 40000);
-                   }}},
-        {"divs", {"30,000 nested <div>", [](const QString& d, QString& home) {
-                      home = "page.html";
-                      return nested(d + "/page.html", "<div>", "</div>", 30000);
-                  }}},
-        {"items", {"20,000 nested list items", [](const QString& d, QString& home) {
-                       home = "page.html";
-                       return nested(d + "/page.html", "<ul><li>", "</li></ul>", 20000);
-                   }}},
-        {"tables", {"1,000 tables 12 deep", [](const QString& d, QString& home) {
-                        home = "page.html";
-                        const QByteArray one = QByteArray("<table><tr><td>").repeated(12) + "x" +
-                                               QByteArray("</td></tr></table>").repeated(12);
-                        return write_page(d + "/page.html", "<html><body>", one, 1000, "</body></html>");
-                    }}},
-        {"word", {"one word of 800 KiB", [](const QString& d, QString& home) {
-                      home = "page.html";
-                      return write_page(d + "/page.html", "<html><body><p>", "a", 800 * 1024, "</p></body></html>");
-                  }}},
-        {"paragraphs", {"4 MiB of <p>a</p>", [](const QString& d, QString& home) {
-                            home = "page.html";
-                            return write_page(d + "/page.html", "<html><body>", "<p>a</p>", (4 << 20) / 8,
-                                              "</body></html>");
-                        }}},
-        {"breaks8", {"8 MiB of <br>", [](const QString& d, QString& home) {
-                         home = "page.html";
-                         return write_page(d + "/page.html", "<html><body>", "<br>", (8 << 20) / 4, "</body></html>");
-                     }}},
-        {"breaks60", {"60 MiB of <br>", [](const QString& d, QString& home) {
-                          home = "page.html";
-                          return write_page(d + "/page.html", "<html><body>", "<br>", (60 << 20) / 4,
-                                            "</body></html>");
-                      }}},
-        {"ordinary", {"an ordinary page of 1 MiB", [](const QString& d, QString& home) {
-                          home = "page.html";
-                          return ordinary_page(d + "/page.html", 1 << 20);
-                      }}},
-        {"images", {"16 PNGs of 5600x5600 in one colour", [](const QString& d, QString& home) {
-                        home = "page.html";
-                        QImage one(5600, 5600, QImage::Format_RGB32);
-                        one.fill(Qt::darkCyan);
-                        if (!one.save(d + "/0.png"))
-                            return false;
-                        QByteArray html = "<html><body>";
-                        for (int i = 0; i < 16; ++i) {
-                            if (i > 0 && !QFile::copy(d + "/0.png", d + QStringLiteral("/%1.png").arg(i)))
-                                return false;
-                            html += "<img src=\"" + QByteArray::number(i) + ".png\">";
-                        }
-                        return write_page(d + "/page.html", html, "", 0, "</body></html>");
-                    }}},
-        // Just inside each bound: the dearest pages the window still lays out.
-        {"at-spans", {"inside the bounds: 3,990 nested <span>", [](const QString& d, QString& home) {
-                          home = "page.html";
-                          return nested(d + "/page.html", "<span>", "</span>", 3990);
-                      }}},
-        {"at-items", {"inside the bounds: 1,990 nested list items", [](const QString& d, QString& home) {
-                          home = "page.html";
-                          return nested(d + "/page.html", "<ul><li>", "</li></ul>", 1990);
-                      }}},
-        {"at-tables", {"inside the bounds: 8 tables 12 deep", [](const QString& d, QString& home) {
-                           home = "page.html";
-                           const QByteArray one = QByteArray("<table><tr><td>").repeated(12) + "x" +
-                                                  QByteArray("</td></tr></table>").repeated(12);
-                           return write_page(d + "/page.html", "<html><body>", one, 8, "</body></html>");
-                       }}},
-        {"at-cells", {"inside the bounds: 32,000 cells of flat tables", [](const QString& d, QString& home) {
-                          home = "page.html";
-                          return write_page(d + "/page.html", "<html><body>",
-                                            "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>",
-                                            8000, "</body></html>");
-                      }}},
-        {"at-breaks", {"inside the bounds: 99,990 <br>", [](const QString& d, QString& home) {
-                           home = "page.html";
-                           return write_page(d + "/page.html", "<html><body>", "a<br>", 99990, "</body></html>");
-                       }}},
-        {"at-paragraphs", {"inside the bounds: 99,990 <p>", [](const QString& d, QString& home) {
-                               home = "page.html";
-                               return write_page(d + "/page.html", "<html><body>", "<p>a</p>", 99990,
-                                                 "</body></html>");
-                           }}},
-        {"at-word", {"inside the bounds: a word of 65,536 characters", [](const QString& d, QString& home) {
-                         home = "page.html";
-                         return write_page(d + "/page.html", "<html><body><p>", "a", 65536, "</p></body></html>");
-                     }}},
-        {"at-words", {"inside the bounds: 255 words of 4,096 characters", [](const QString& d, QString& home) {
-                          home = "page.html";
-                          return write_page(d + "/page.html", "<html><body><p>", QByteArray(4096, 'a') + ' ', 255,
-                                            "</p></body></html>");
-                      }}},
-        {"at-text", {"inside the bounds: 8 Mi characters of words in 60,000 paragraphs", [](const QString& d, QString& home) {
-                         home = "page.html";
-                         return write_page(d + "/page.html", "<html><body>",
-                                           "<p>" + QByteArray("word ").repeated(27) + "</p>", 60000, "</body></html>");
-                     }}},
-        {"name", {"a missing page named by 400,000 characters", [](const QString&, QString& home) {
+        {"spans", {"40,000 nested <span>", nested("<span>", "</span>", 40000)}},
+        {"divs", {"30,000 nested <div>", nested("<div>", "</div>", 30000)}},
+        {"items", {"20,000 nested list items", nested("<ul><li>", "</li></ul>", 20000)}},
+        {"tables", {"1,000 tables 12 deep", page(body, tables_12_deep, 1000)}},
+        {"word", {"one word of 800 KiB", page("<html><body><p>", "a", 800 * 1024)}},
+        {"paragraphs", {"4 MiB of <p>a</p>", page(body, "<p>a</p>", (4 << 20) / 8)}},
+        {"breaks8", {"8 MiB of <br>", page(body, "<br>", (8 << 20) / 4)}},
+        {"breaks60", {"60 MiB of <br>", page(body, "<br>", (60 << 20) / 4)}},
+        {"ordinary", {"an ordinary page of 1 MiB",
+                      page("<html><head><title>Ordinary</title></head><body>", ordinary_section,
+                           (1 << 20) / ordinary_section.size())}},
+        {"images", {"16 PNGs of 5600x5600 in one colour", big_images}},
+        {"name", {"a missing page named by 400,000 characters",
+                  [](const QString&, QString& home) {
                       home = QString(400000, QLatin1Char('n')) + ".html";
                       return true;
                   }}},
-        {"history", {"a sparse .history of 0xFFFFFFFE entries and 1 GiB of zeros", [](const QString& d, QString& home) {
-                         home = "page.html";
-                         // The window reads the history from its working directory.
-                         return sparse_history(QDir::currentPath() + "/.history") &&
-                                write_page(d + "/page.html", "<html><body><p>Page</p>", "", 0, "</body></html>");
-                     }}},
+        {"history", {"a sparse .history of 0xFFFFFFFE entries and 1 GiB of zeros", sparse_history}},
+        // Just inside each bound: the dearest pages the window still lays out.
+        {"at-spans", {"inside the bounds: 3,990 nested <span>", nested("<span>", "</span>", 3990)}},
+        {"at-items", {"inside the bounds: 1,990 nested list items", nested("<ul><li>", "</li></ul>", 1990)}},
+        {"at-tables", {"inside the bounds: 8 tables 12 deep", page(body, tables_12_deep, 8)}},
+        {"at-cells", {"inside the bounds: 32,000 cells of flat tables",
+                      page(body, "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>", 8000)}},
+        {"at-breaks", {"inside the bounds: 99,990 <br>", page(body, "a<br>", 99990)}},
+        {"at-paragraphs", {"inside the bounds: 99,990 <p>", page(body, "<p>a</p>", 99990)}},
+        {"at-word", {"inside the bounds: a word of 65,536 characters", page("<html><body><p>", "a", 65536)}},
+        {"at-words", {"inside the bounds: 255 words of 4,096 characters",
+                      page("<html><body><p>", QByteArray(4096, 'a') + ' ', 255)}},
+        {"at-text", {"inside the bounds: 8 Mi characters of words in 60,000 paragraphs",
+                     page(body, "<p>" + QByteArray("word ").repeated(27) + "</p>", 60000)}},
     };
     return all;
 }
