@@ -84,13 +84,13 @@ void Help_browser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
 
 QVariant Help_browser::loadResource(int type, const QUrl& name)
 {
-    // An image written into the page itself: the document decodes it.
-    if (name.scheme() == QLatin1String("data"))
-        return QVariant();
     if (type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource)
         return loadPage(type, name);
     if (type == QTextDocument::ImageResource)
         return loadImage(name);
+    // A style sheet written into the page itself: the document decodes it.
+    if (name.scheme() == QLatin1String("data"))
+        return QVariant();
     const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
     // Never null: the document would then read the file itself, without any of the checks here.
     return path.isEmpty() ? QByteArray() : read_help_file(path).bytes;
@@ -128,10 +128,11 @@ QPixmap Help_browser::loadImage(const QUrl& name)
 {
     if (const auto known = images_.constFind(name); known != images_.constEnd())
         return known.value();
+    // An image written into the page itself is decoded here too, so that it counts towards the bound.
     const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
     QPixmap image;
-    if (!path.isEmpty()) {
-        Help_file file = read_help_file(path);
+    if (!path.isEmpty() || name.scheme() == QLatin1String("data")) {
+        Help_file file = path.isEmpty() ? data_url_bytes(name) : read_help_file(path);
         QBuffer bytes(&file.bytes);
         bytes.open(QIODevice::ReadOnly);
         QImageReader reader(&bytes);

@@ -108,6 +108,17 @@ Help_file read_help_file(const QString& path, qint64 limit)
     return f;
 }
 
+Help_file data_url_bytes(const QUrl& url)
+{
+    // data:[<media type>][;base64],<data>
+    const QByteArray whole = url.path(QUrl::FullyEncoded).toLatin1();
+    const qsizetype comma = whole.indexOf(',');
+    if (url.scheme() != QLatin1String("data") || comma < 0)
+        return {QByteArray(), QStringLiteral("it is not a data URL")};
+    const QByteArray data = QByteArray::fromPercentEncoding(whole.mid(comma + 1));
+    return {whole.left(comma).endsWith(";base64") ? QByteArray::fromBase64(data) : data, QString()};
+}
+
 namespace {
 
 // What the scanner needs to know of an element, by its name.

@@ -69,6 +69,9 @@ ZARN_QT3_EXPORT QString help_file_path(const QUrl& name, const QString& dir);
 */
 ZARN_QT3_EXPORT Help_file read_help_file(const QString& path, qint64 limit = help_file_limit);
 
+/// The bytes a "data:" URL holds, base64 or percent-encoded; the reason when \a url is none.
+ZARN_QT3_EXPORT Help_file data_url_bytes(const QUrl& url);
+
 /// What a page costs to lay out, by the measures bounded above.
 struct ZARN_QT3_EXPORT Help_page_cost
 {

@@ -755,9 +755,9 @@ void tst_Help_window::imagesNamingSpecialFilesAreNotRead()
     QVERIFY2(!relative.opened && !inWorkingDir.opened, "a named pipe was opened for reading");
 }
 
-// Three pictures of 5600 by 5600 pixels, 125 MB each decoded, small on disk: the first two fit in the
-// bound of a page's images and are shown, the third is shown broken without being decoded. Going to
-// another page gives its images the whole bound again.
+// Three pictures of 5600 by 5600 pixels, 125 MB each decoded, small on disk, one of them written into the
+// page: the first two fit in the bound of a page's images and are shown, the third is shown broken without
+// being decoded. Going to another page gives its images the whole bound again.
 void tst_Help_window::imagesOfAPageAreBoundedTogether()
 {
     Help_dir d;
@@ -765,19 +765,21 @@ void tst_Help_window::imagesOfAPageAreBoundedTogether()
     big.fill(Qt::darkCyan);
     QVERIFY(big.save(d.pagePath("big0.png")));
     big = QImage();
-    for (const char* copy : {"big1.png", "big2.png"})
-        QVERIFY(QFile::copy(d.pagePath("big0.png"), d.pagePath(copy)));
-    d.writePage("big.html", "<html><body><img src=\"big0.png\"><img src=\"big1.png\"><img src=\"big2.png\">"
-                            "</body></html>");
+    QVERIFY(QFile::copy(d.pagePath("big0.png"), d.pagePath("big2.png")));
+    QFile png(d.pagePath("big0.png"));
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray inPage = "data:image/png;base64," + png.readAll().toBase64();
+    d.writePage("big.html", "<html><body><img src=\"big0.png\"><img src=\"" + inPage +
+                                "\"><img src=\"big2.png\"></body></html>");
     d.writePage("again.html", "<html><body><img src=\"big2.png\"></body></html>");
     auto* w = make(QStringLiteral("big.html"), d);
     QTextBrowser* b = browserOf(w);
     QVERIFY(showActive(w));
-    const auto sizeOf = [b](const char* name) {
+    const auto sizeOf = [b](const QByteArray& name) {
         return b->document()->resource(QTextDocument::ImageResource, QUrl(QLatin1String(name))).value<QPixmap>().size();
     };
     QCOMPARE(sizeOf("big0.png"), QSize(5600, 5600));
-    QCOMPARE(sizeOf("big1.png"), QSize(5600, 5600));
+    QCOMPARE(sizeOf(inPage), QSize(5600, 5600));
     QVERIFY2(sizeOf("big2.png").width() < 100, "the third picture is decoded");
 
     b->setSource(QUrl(QStringLiteral("again.html")));
