@@ -424,18 +424,26 @@ void bench_world_drawing(const std::vector<int>& sizes)
                 w << items;
             };
             const auto raw_fill = [&] { raw.fillRect(raw_target.rect(), Qt::white); };
-            record("world_segments" + suffix, "segments through the operators" + view, measure([&] { world(lines); }));
-            record("raw_segments" + suffix, "segments through raw QPainter calls" + view, measure([&] {
-                       raw_fill();
-                       for (const QLineF& l : lines)
-                           raw.drawLine(QLineF(m(l.x1(), l.y1()), m(l.x2(), l.y2())));
-                   }));
-            record("world_points" + suffix, "points through the operators" + view, measure([&] { world(points); }));
-            record("raw_points" + suffix, "points through raw QPainter calls" + view, measure([&] {
-                       raw_fill();
-                       for (const QPointF& q : points)
-                           raw.drawEllipse(m(q.x(), q.y()), r, r);
-                   }));
+            const auto raw_lines = [&] {
+                raw_fill();
+                for (const QLineF& l : lines)
+                    raw.drawLine(QLineF(m(l.x1(), l.y1()), m(l.x2(), l.y2())));
+            };
+            const auto raw_discs = [&] {
+                raw_fill();
+                for (const QPointF& q : points)
+                    raw.drawEllipse(m(q.x(), q.y()), r, r);
+            };
+            // The two contenders take turns, so that their ratio holds on a machine whose speed drifts.
+            const auto record_pair = [&](const std::string& what, const std::function<void()>& ours,
+                                         const std::function<void()>& theirs) {
+                Figure raw_figure;
+                const Figure f = measure(ours, 1, theirs, &raw_figure);
+                record("world_" + what + suffix, what + " through the operators" + view, f);
+                record("raw_" + what + suffix, what + " through raw QPainter calls" + view, raw_figure);
+            };
+            record_pair("segments", [&] { world(lines); }, raw_lines);
+            record_pair("points", [&] { world(points); }, raw_discs);
         }
     }
     w.unlock();
