@@ -140,6 +140,11 @@ const std::map<std::string, Case>& cases()
                       return true;
                   }}},
         {"history", {"a sparse .history of 0xFFFFFFFE entries and 1 GiB of zeros", sparse_history}},
+        {"md-quotes", {"Markdown: 20,000 nested block quotes",
+                       [](const QString& pages, QString& home) {
+                           home = QStringLiteral("page.md");
+                           return write_page(pages + "/page.md", "", "> ", 20000, "deep\n");
+                       }}},
         // Just inside each bound: the dearest pages the window still lays out.
         {"at-spans", {"inside the bounds: 3,990 nested <span>", nested("<span>", "</span>", 3990)}},
         {"at-items", {"inside the bounds: 1,990 nested list items", nested("<ul><li>", "</li></ul>", 1990)}},
