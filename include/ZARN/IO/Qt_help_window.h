@@ -42,7 +42,7 @@ namespace ZARN {
   is refused or missing is replaced by a short page that names it (its beginning, for a long name) and
   says why; it does not join the Go menu. A refused or missing image shows as Qt's broken image and is
   never read by other means (not by its name, not in the working directory); so does an image that would
-  take the decoded images of a page beyond 256 MiB.
+  take the decoded images of a page beyond 256 MiB, an image written into the page (a "data:" URL) too.
 
   The path box shows the page shown, as an address bar does. A link the desktop has no program for
   (http or mailto with no browser or mail program set up) says so in the status bar.
@@ -68,13 +68,6 @@ public:
     /// Writes nothing: the history file is only ever read.
     ~Qt_help_window() override;
 
-public slots:
-    /// Asks for a printer and prints the current page on as many sheets as it takes, one-inch margins,
-    /// each sheet numbered at the lower right, its images and links as on screen (links blue and
-    /// underlined). Cancelling the dialog prints nothing.
-    void print();
-
-public:
     /*!
       Prints the current page on \a device as print() does after its dialog: a printer set up by the host
       (a print preview's, a batch print's) or a QPdfWriter, not yet begun. The margins are an inch from the
@@ -83,6 +76,12 @@ public:
       device cannot be painted on.
     */
     void printTo(QPagedPaintDevice& device);
+
+public slots:
+    /// Asks for a printer and prints the current page on as many sheets as it takes, one-inch margins,
+    /// each sheet numbered at the lower right, its images and links as on screen (links blue and
+    /// underlined). Cancelling the dialog prints nothing.
+    void print();
 
 protected:
     /// Prints the current page on \a printer as printTo() does; kept for subclasses written against it.

@@ -31,6 +31,7 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -1208,6 +1209,7 @@ void tst_Help_window::shortPagePrintsOnOneNumberedSheet_data()
     QTest::newRow("a printer, through printTo()") << "printer";
     QTest::newRow("a printer, through a subclass's renderToPrinter()") << "subclass";
     QTest::newRow("a PDF writer, through printTo()") << "writer";
+    QTest::newRow("a print preview, through printTo(), then printed") << "preview";
 }
 
 void tst_Help_window::shortPagePrintsOnOneNumberedSheet()
@@ -1235,6 +1237,13 @@ void tst_Help_window::shortPagePrintsOnOneNumberedSheet()
         w->printTo(writer);
     } else if (device == "subclass") {
         w->renderToPrinter(*printer);
+    } else if (device == "preview") {
+        // As a host's print preview asks for the pages, and prints what it shows.
+        QPrintPreviewWidget preview(printer.get());
+        connect(&preview, &QPrintPreviewWidget::paintRequested, [w](QPrinter* p) { w->printTo(*p); });
+        preview.updatePreview();
+        QCOMPARE(preview.pageCount(), 1);
+        preview.print();
     } else {
         w->printTo(*printer);
     }
