@@ -504,7 +504,7 @@ void tst_Layer::redrawDrawsActiveLayersOrdinaryFirst()
     connect(&w, &Qt_widget::redraw_on_front, this, [&] { log << "front"; });
 
     w.redraw();
-    QCOMPARE(log, QStringList({"back", "a:draw", "b:draw", "tool:draw", "custom", "front"}));
+    QCOMPARE(log, QStringList({"back", "a:draw", "b:draw", "custom", "front", "tool:draw"}));
 }
 
 void tst_Layer::firstShowInMainWindowDrawsTheScene()
