@@ -2,9 +2,11 @@
 #include "Kinetic_window.h"
 
 #include "Demo_views.h"
+#include "Print_preview.h"
 
 #include <ZARN/Color.h>
 
+#include <QMenu>
 #include <QMenuBar>
 
 #include <cmath>
@@ -35,6 +37,9 @@ Kinetic_window::Kinetic_window(Demo_views* views)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("zarn-demo: kinetic simulation"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    add_print_preview(file, widget());
+    file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
     menuBar()->addMenu(views->make_menu(this));
     menuBar()->addMenu(views->make_help_menu(this));
     resize(760, 820);
