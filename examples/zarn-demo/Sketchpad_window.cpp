@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -81,9 +82,12 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     statusBar()->addPermanentWidget(status_);
     build_menus(views);
 
+    // Laid out at its size before the first fit, which widens the window to the widget's shape: fitted
+    // to a widget of the default size, the points would fill a strip of the shown one.
+    resize(800, 640);
+    layout()->activate();
     scene_->set_points(Sketch_scene::sample_points());
     fit_window();
-    resize(800, 640);
 }
 
 Outcome Sketchpad_window::load_file(const QString& path)
