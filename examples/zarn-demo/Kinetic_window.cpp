@@ -97,7 +97,8 @@ void Kinetic_window::run(int direction, double until)
         running_ = true;
         clock_.start();
         advanced_ns_ = 0;
-        timer_.run(frame_seconds);
+        // On a schedule rather than chained from tick to tick, so that the pictures keep their pace.
+        timer_.run_every(frame_seconds);
     }
 }
 
@@ -117,6 +118,7 @@ void Kinetic_window::advance()
     if (direction_ > 0 && t_ >= until_) {
         t_ = until_;
         running_ = false;
+        timer_.stop();
         state_ = "Paused";
     }
 }
@@ -127,8 +129,6 @@ void Kinetic_window::tick()
         return;
     advance();
     widget()->redraw();
-    if (running_)
-        timer_.run(frame_seconds);
 }
 
 void Kinetic_window::draw()
