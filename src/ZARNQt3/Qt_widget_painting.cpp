@@ -163,9 +163,14 @@ bool Qt_widget::draw_picture(bool with_tools)
         return false;
     emit custom_redraw();
     emit redraw_on_front();
-    // The navigation tools come last: a pending drag's overlay, drawn again with exclusive-or, must lie
-    // over all of the picture, or the next move's erase would invert what the host drew over it.
-    return alive && (!with_tools || serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); }));
+    return alive && (!with_tools || draw_standard_layers());
+}
+
+bool Qt_widget::draw_standard_layers()
+{
+    // Last: a pending drag's overlay, drawn again with exclusive-or, must lie over all of the picture, or
+    // the next move's erase would invert what the host drew over it.
+    return serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); });
 }
 
 void Qt_widget::paintEvent(QPaintEvent* e)

@@ -368,6 +368,11 @@ protected:
     /// Whether \a call may draw now: on the widget's thread and not while the widget draws already; warns
     /// naming \a call when not.
     bool may_draw(const char* call);
+    /// Lets the active standard layers (the navigation tools) draw, over all of the picture, as the last
+    /// step of a redraw: a pending drag's overlay comes back. A subclass whose picture is its own (its own
+    /// draw_picture()) calls it after drawing when asked for the tools. Returns false when the widget was
+    /// destroyed meanwhile.
+    bool draw_standard_layers();
     /// Marks the widget as drawing and takes a lock.
     void start_drawing();
     /// Ends what start_drawing() began: releases its lock, which refreshes the screen if none is left.
@@ -416,8 +421,8 @@ private:
 
     /*!
       The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers,
-      custom_redraw(), redraw_on_front(), then the active standard layers when \a with_tools. The one definition that
-      redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
+      custom_redraw(), redraw_on_front(), then draw_standard_layers() when \a with_tools. The one
+      definition that redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
       kinetic widget asks its listener), and then prints and exports what it shows. Returns false when the
       widget was destroyed while drawing, after which nothing of it may be touched.
     */
