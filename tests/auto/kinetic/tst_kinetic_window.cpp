@@ -437,11 +437,7 @@ double similarity(const QImage& a, const QImage& b, int tolerance)
 
 void tst_Kinetic_window::printAndExportShowTheListenersPicture()
 {
-    struct Printing_widget : Qt_widget_2_core
-    {
-        using Qt_widget::render_to_printer;
-        using Qt_widget_2_core::Qt_widget_2_core;
-    } w(nullptr);
+    Qt_widget_2_core w(nullptr);
     w.resize(200, 100);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -470,7 +466,7 @@ void tst_Kinetic_window::printAndExportShowTheListenersPicture()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(dir.filePath("page.pdf"));
-    w.render_to_printer(printer);
+    QVERIFY(w.print(printer)); // the public way, as the kinetic window's widget cannot be subclassed
     QCOMPARE(l.asked, 4);
     QCOMPARE(zarn_test::pageCount(dir.filePath("page.pdf")), 1);
     const QImage page = zarn_test::sheets(dir.filePath("page.pdf"), w.logicalDpiX()).value(0);
