@@ -48,7 +48,7 @@ namespace ZARN {
   back every 100 ms if something else changed the widget's cursor. Deactivating gives back the cursor
   saved at activation (a widget that had no cursor of its own gets none, and shows its parent's again) and
   stops that timer; a drag in progress stays pending, and its overlay stays in the pixmap until the next
-  full redraw.
+  full redraw. A tool that outlives its widget touches nothing of it: its timer stops at the next tick.
 
   Live panning, off by default (set_live_panning(), or Qt_widget_standard_toolbar::set_live_panning()):
   instead of the line and label, each move shows the picture already drawn shifted by the drag on the
@@ -141,9 +141,8 @@ inline Qt_widget_handtool::Qt_widget_handtool(QObject* parent, const char* name)
 
 inline void Qt_widget_handtool::timerEvent(QTimerEvent* e)
 {
-    if (!internal::is_tool_timer(e, timer_id))
-        return;
-    widget->setCursor(on_first ? closed_hand : open_hand);
+    if (internal::is_tool_tick(*this, e, timer_id, widget))
+        widget->setCursor(on_first ? closed_hand : open_hand);
 }
 
 inline void Qt_widget_handtool::mousePressEvent(QMouseEvent* e)
@@ -169,8 +168,8 @@ inline void Qt_widget_handtool::mouseReleaseEvent(QMouseEvent* e)
         return;
     if (drag_is_live)
         shifted.end(*widget);
-    internal::pan_by_drag(*widget, QPoint(first_x, first_y), e->position().toPoint());
     on_first = false;
+    internal::pan_by_drag(*widget, QPoint(first_x, first_y), e->position().toPoint());
 }
 
 inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
@@ -211,8 +210,10 @@ inline void Qt_widget_handtool::activating()
 
 inline void Qt_widget_handtool::deactivating()
 {
-    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     internal::stop_tool_timer(*this, timer_id);
+    if (!widget)
+        return;
+    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     if (on_first && drag_is_live)
         shifted.put_back(*widget);
 }

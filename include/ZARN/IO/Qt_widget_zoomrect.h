@@ -36,7 +36,7 @@ namespace ZARN {
   While active the widget takes keyboard focus by click or tab (so that Escape arrives) and shows a cross
   cursor; deactivating gives back the focus policy and cursor saved at activation (a widget that had no
   cursor of its own gets none, and shows its parent's again), abandons a pending rectangle and redraws the
-  widget. Rubber-band drawing leaves the widget unfilled (noFill()) and puts the
+  widget; one that outlived its widget touches nothing of it. Rubber-band drawing leaves the widget unfilled (noFill()) and puts the
   pen colour and raster operation back. The erase draws with GREEN, which has Qt::green's red, green and
   blue, so the pixels come back exactly.
 
@@ -124,8 +124,9 @@ inline void Qt_widget_zoomrect::mouseReleaseEvent(QMouseEvent* e)
     const double xb = widget->x_real(p.x());
     const double ya = widget->y_real(first_y);
     const double yb = widget->y_real(p.y());
-    widget->set_window(std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb), false);
+    // Before the window changes: a receiver of rangesChanged() may delete the toolbar, and this tool with it.
     on_first = false;
+    widget->set_window(std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb), false);
 }
 
 inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
@@ -184,9 +185,11 @@ inline void Qt_widget_zoomrect::activating()
 
 inline void Qt_widget_zoomrect::deactivating()
 {
+    on_first = false;
+    if (!widget)
+        return;
     internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     widget->setFocusPolicy(oldpolicy);
-    on_first = false;
     widget->redraw();
 }
 

@@ -79,11 +79,11 @@ struct Host
                 ++recorded;
         });
     }
-    // Attaches \a layers, as a host does before it shows its window, then shows the window.
+    // Attaches the ready \a layers, as a host does before it shows its window, then shows the window.
     bool start(std::initializer_list<ZARN::Qt_widget_layer*> layers = {})
     {
         for (ZARN::Qt_widget_layer* l : layers)
-            w->attach(l);
+            w->attach_navigation(l);
         if (!zarn_test::showActive(&mw))
             return false;
         w->set_window(0, 240, 0, 180);
@@ -351,7 +351,7 @@ void tst_Navigation::keysStepTheHistoryAndLeaveOtherKeys()
     h.w->attach(&log);
     ZARN::Qt_widget_keyboard_navigation keys;
     h.w->setFocusPolicy(Qt::NoFocus);
-    h.w->attach(&keys);
+    h.w->attach_navigation(&keys);
     QCOMPARE(h.w->focusPolicy(), Qt::StrongFocus);
     QVERIFY(h.start());
     QTRY_VERIFY(h.w->hasFocus());

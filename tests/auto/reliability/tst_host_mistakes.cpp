@@ -222,8 +222,7 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     Host_layer deleter, later, standard;
     w->attach(&deleter);
     w->attach(&later);
-    Test_access::attach_standard(*w, &standard);
-    standard.does_eat_events = false;
+    w->attach_navigation(&standard);
     const auto kill = [&] {
         if (whole_window)
             delete window;
@@ -275,10 +274,10 @@ void tst_host_mistakes::secondAttachIsRefused()
     auto second = std::make_unique<Qt_widget>();
     QTest::ignoreMessage(
         QtWarningMsg,
-        refusal(standard ? "attach_standard" : "attach", "the layer belongs to another widget for good; it stays there")
+        refusal(standard ? "attach_navigation" : "attach", "the layer belongs to another widget; it stays there")
             .constData());
     if (standard)
-        Test_access::attach_standard(*second, &layer);
+        second->attach_navigation(&layer);
     else
         second->attach(&layer);
     QCOMPARE(layer.owner(), first.w);
@@ -336,7 +335,7 @@ void tst_host_mistakes::redrawDuringDrawingIsRefused()
     QCOMPARE(asked, 1);
     QCOMPARE(layer.draws, draws_before + 1);
     QCOMPARE(fronts.count(), 1);
-    QCOMPARE(Test_access::lock_count(*s.w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(*s.w));
     // Nothing is left refused: the next redraw draws.
     s.w->redraw();
     QCOMPARE(layer.draws, draws_before + 2);
@@ -467,7 +466,7 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     QCOMPARE(w.x_max(), x_max);
     QCOMPARE(w.y_max(), y_max);
     QCOMPARE(w.x_scal(), x_scal);
-    QCOMPARE(Test_access::lock_count(w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(w));
     QCOMPARE(w.color(), QColor(Qt::black));
     QCOMPARE(w.backgroundColor(), QColor(Qt::white));
     QCOMPARE(w.lineWidth(), 2u);
@@ -528,7 +527,7 @@ void tst_host_mistakes::exceptionFromDrawingLeavesTheWidgetSound()
         caught = true;
     }
     QVERIFY2(caught, "the exception goes on to the host");
-    QCOMPARE(Test_access::lock_count(w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(w));
     QVERIFY2(!Test_access::serving_layers(w), "no pass over the layers is left linked to a gone frame");
 
     // Every later redraw reaches the screen, and detaching a layer meanwhile walks only live passes.
@@ -577,7 +576,7 @@ void tst_host_mistakes::exceptionDuringExportGivesThePainterBack()
     }
     QVERIFY(caught);
     QCOMPARE(w.get_painter().device(), static_cast<QPaintDevice*>(&w.get_pixmap()));
-    QCOMPARE(Test_access::lock_count(w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(w));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // The next redraw draws into the pixmap, and the next export works.
@@ -646,7 +645,7 @@ void tst_host_mistakes::kineticRedrawKeepsTheRules()
         caught = true;
     }
     QVERIFY(caught);
-    QCOMPARE(Test_access::lock_count(*w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(*w));
     QVERIFY2(!w->picture_is_current(), "the picture was not finished");
     const int paints = counter.paints;
     w->redraw();

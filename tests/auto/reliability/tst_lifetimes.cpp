@@ -3,7 +3,6 @@
 // a toolbar before its widget and a widget before its toolbar, listeners before and after their notifiers,
 // a help window closed twice. Afterwards the survivors are used; nothing may reach what is gone (the
 // sanitizer build reports any access).
-#include "Test_access_p.h"
 #include "navigator.h"
 
 #include "zarn_test.h"
@@ -28,7 +27,6 @@
 #include <memory>
 
 using namespace zarn_test::reliability;
-using ZARN::internal::Test_access;
 using ZARN::Kinetic::internal::Qt_core;
 using ZARN::Kinetic::internal::Qt_timer;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
@@ -211,12 +209,10 @@ void tst_Lifetimes::layerDestroyedWhileAttached()
     QPointer<Counting_layer> watch(doomed);
     n.w->attach(&first);
     if (end == Layer_end::as_standard)
-        Test_access::attach_standard(*n.w, doomed);
+        n.w->attach_navigation(doomed); // eating nothing, so that the ordinary layers still see the events
     else
         n.w->attach(doomed);
     n.w->attach(&last);
-    if (end == Layer_end::as_standard)
-        doomed->does_eat_events = false; // so that the ordinary layers still see the events
 
     switch (end) {
     case Layer_end::before_use: delete doomed; break;
@@ -296,7 +292,8 @@ void tst_Lifetimes::childLayersGoWithTheirWidget()
     ordinary->setParent(w);
     standard->setParent(w);
     w->attach(ordinary);
-    Test_access::attach_standard(*w, standard);
+    w->attach_navigation(standard);
+    standard->does_eat_events = true;
     everyEvent(w);
     QCOMPARE(ordinary->presses, 0); // the standard layer eats them
     QCOMPARE(standard->presses, 1);
