@@ -7,10 +7,7 @@
 #include <ZARN/IO/zarn_qt3_export.h>
 
 #include <ZARN/IO/Qt_widget.h>
-#include <ZARN/IO/Qt_widget_handtool.h>
 #include <ZARN/IO/Qt_widget_layer.h>
-#include <ZARN/IO/Qt_widget_middle_button_pan.h>
-#include <ZARN/IO/Qt_widget_zoomrect.h>
 #include <ZARN/IO/internal/Zoom_gesture.h>
 
 #include <QEvent>
@@ -85,7 +82,8 @@ protected:
 
 private:
     /// Whether an active drag tool of \a w holds a position in pixels: the zoom rectangle's first corner,
-    /// the pan tool's or the middle button's grab point.
+    /// the pan tool's or the middle button's grab point. The one question this layer asks of the other
+    /// standard layers, answered in the library, so that this header depends on no concrete tool.
     static bool drag_pending(const Qt_widget& w);
     /// Records the pending gesture's window in the widget's histories, once.
     void end_gesture();
@@ -129,21 +127,6 @@ inline bool Qt_widget_wheel_zoom::event(QEvent* e)
 inline void Qt_widget_wheel_zoom::deactivating()
 {
     end_gesture();
-}
-
-inline bool Qt_widget_wheel_zoom::drag_pending(const Qt_widget& w)
-{
-    for (Qt_widget_layer* l : w.qt_standard_layers) {
-        if (!l->is_active())
-            continue;
-        if (const auto* z = qobject_cast<const Qt_widget_zoomrect*>(l); z && z->is_dragging())
-            return true;
-        if (const auto* h = qobject_cast<const Qt_widget_handtool*>(l); h && h->is_dragging())
-            return true;
-        if (const auto* m = qobject_cast<const Qt_widget_middle_button_pan*>(l); m && m->is_dragging())
-            return true;
-    }
-    return false;
 }
 
 inline void Qt_widget_wheel_zoom::end_gesture()
