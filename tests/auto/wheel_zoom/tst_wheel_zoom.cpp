@@ -4,6 +4,7 @@
 // pending drag holds the zoom back.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_history.h>
+#include <ZARN/IO/Qt_widget_middle_button_pan.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
 #include <ZARN/IO/Qt_widget_wheel_zoom.h>
 
@@ -509,24 +510,32 @@ void tst_Wheel_zoom::wheelZoomsWhateverToolIsOn()
 void tst_Wheel_zoom::noZoomDuringAPendingDrag_data()
 {
     QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::MouseButton>("mouse");
     QTest::addColumn<bool>("release");
-    QTest::newRow("zoom rectangle, button held") << "focus on region" << false;
-    QTest::newRow("zoom rectangle, first corner clicked") << "focus on region" << true;
-    QTest::newRow("pan, button held") << "handtool" << false;
+    QTest::newRow("zoom rectangle, button held") << "focus on region" << Qt::LeftButton << false;
+    QTest::newRow("zoom rectangle, first corner clicked") << "focus on region" << Qt::LeftButton << true;
+    QTest::newRow("pan, button held") << "handtool" << Qt::LeftButton << false;
+    QTest::newRow("middle-button pan, no tool") << "nolayer" << Qt::MiddleButton << false;
+    QTest::newRow("middle-button pan under the zoom rectangle") << "focus on region" << Qt::MiddleButton << false;
 }
 
 void tst_Wheel_zoom::noZoomDuringAPendingDrag()
 {
     QFETCH(QString, button);
+    QFETCH(Qt::MouseButton, mouse);
     QFETCH(bool, release);
 
     Toolbar_fixture f;
+    ZARN::Qt_widget_middle_button_pan middle;
+    f.w->attach_navigation(&middle);
     QVERIFY(f.start());
     QVERIFY(f.choose(button));
     const double scale = f.w->x_scal();
-    QTest::mousePress(f.w, Qt::LeftButton, {}, QPoint(50, 50));
+    const bool pan = button == "handtool" || mouse == Qt::MiddleButton;
+    const QPointF grabbed(f.w->x_real(50), f.w->y_real(50));
+    QTest::mousePress(f.w, mouse, {}, QPoint(50, 50));
     if (release)
-        QTest::mouseRelease(f.w, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(f.w, mouse, {}, QPoint(50, 50));
     // Through the window, as the platform delivers a move: QTest moves a widget's pointer with no button
     // held by setting the cursor position, which Wayland does not let a client do.
     QTest::mouseMove(f.w->window()->windowHandle(), f.w->mapTo(f.w->window(), QPoint(120, 90)));
@@ -537,9 +546,14 @@ void tst_Wheel_zoom::noZoomDuringAPendingDrag()
     QCOMPARE(f.w->x_scal(), scale);
     QVERIFY(!f.zoom.gesture_pending());
 
-    // The drag ends as the tool's own, and the wheel zooms again.
-    QTest::mouseRelease(f.w, Qt::LeftButton, {}, QPoint(120, 90));
+    // The drag ends as the tool's own: a pan leaves the grabbed point under the pointer. The wheel zooms
+    // again.
+    QTest::mouseRelease(f.w, mouse, {}, QPoint(120, 90));
     QCOMPARE(changed.count(), 1);
+    if (pan) {
+        QVERIFY2(std::abs(f.w->x_pixel(grabbed.x()) - 120) <= 1, qPrintable(QString::number(f.w->x_pixel(grabbed.x()))));
+        QVERIFY2(std::abs(f.w->y_pixel(grabbed.y()) - 90) <= 1, qPrintable(QString::number(f.w->y_pixel(grabbed.y()))));
+    }
     const double after = f.w->x_scal();
     notch(*f.w, QPointF(120, 90));
     QCOMPARE(changed.count(), 2);
