@@ -106,10 +106,14 @@ inline bool Qt_widget_pinch_zoom::event(QEvent* e)
         return Qt_widget_layer::event(e);
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
-        if (g->gestureType() == Qt::ZoomNativeGesture)
+        // A zoom step taken here goes to no parent of the widget; Qt's delivery also stops reading the
+        // widget then, which a receiver of rangesChanged() may have deleted.
+        if (g->gestureType() == Qt::ZoomNativeGesture) {
+            g->accept();
             step(1 + g->value(), g->position());
-        else if (g->gestureType() == Qt::EndNativeGesture)
+        } else if (g->gestureType() == Qt::EndNativeGesture) {
             end_gesture();
+        }
         return true;
     }
     if (e->type() == QEvent::Gesture) {
