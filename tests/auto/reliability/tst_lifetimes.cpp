@@ -8,6 +8,10 @@
 #include "zarn_test.h"
 
 #include <ZARN/IO/Qt_help_window.h>
+#include <ZARN/IO/Qt_widget_keyboard_navigation.h>
+#include <ZARN/IO/Qt_widget_middle_button_pan.h>
+#include <ZARN/IO/Qt_widget_pinch_zoom.h>
+#include <ZARN/IO/Qt_widget_wheel_zoom.h>
 #include <ZARN/Kinetic/IO/internal/Qt_core.h>
 #include <ZARN/Kinetic/IO/internal/Qt_timer.h>
 #include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
@@ -18,12 +22,15 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 
 using namespace zarn_test::reliability;
@@ -86,6 +93,22 @@ public:
     Qt_widget_layer* later_victim = nullptr;
     Qt_widget_layer* draw_victim = nullptr;
 };
+
+/// Counts the timer events that reach the object it watches.
+class Tick_counter : public QObject
+{
+public:
+    explicit Tick_counter(QObject* watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        ticks += e->type() == QEvent::Timer;
+        return false;
+    }
+    int ticks = 0;
+};
+
+/// A layer of one kind, the main window its parent, attached to \a w and left in the middle of its work.
+using Layer_at_work = std::function<ZARN::Qt_widget_layer*(ZARN::Qt_widget* w, QObject* parent)>;
 
 enum class Layer_end { before_use, inactive, as_standard, own_press, earlier_layers_press, later, in_draw };
 
@@ -159,6 +182,7 @@ bool showWithHistory(Navigator& n)
 } // namespace
 
 Q_DECLARE_METATYPE(Layer_end)
+Q_DECLARE_METATYPE(Layer_at_work)
 
 class tst_Lifetimes : public QObject
 {
@@ -172,6 +196,8 @@ private slots:
     void toolbarDestroyedBeforeItsWidget_data();
     void toolbarDestroyedBeforeItsWidget();
     void childLayersGoWithTheirWidget();
+    void layerOutlivingItsWidgetTouchesNothing_data();
+    void layerOutlivingItsWidgetTouchesNothing();
     void widgetDestroyedBeforeItsToolbar_data();
     void widgetDestroyedBeforeItsToolbar();
     void listenerDestroyedBeforeItsNotifier();
@@ -300,6 +326,91 @@ void tst_Lifetimes::childLayersGoWithTheirWidget()
     delete w;
     QVERIFY(ordinary.isNull());
     QVERIFY(standard.isNull());
+}
+
+void tst_Lifetimes::layerOutlivingItsWidgetTouchesNothing_data()
+{
+    QTest::addColumn<Layer_at_work>("make");
+    QTest::newRow("pan tool, its cursor timer running") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+        auto* l = new ZARN::Qt_widget_handtool(parent);
+        w->attach(l);
+        return l;
+    });
+    QTest::newRow("pan tool, mid-drag") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+        auto* l = new ZARN::Qt_widget_handtool(parent);
+        l->set_live_panning(true);
+        w->attach(l);
+        send(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
+        send(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(80, 60));
+        return l;
+    });
+    QTest::newRow("focus tool, its animation running") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+        auto* l = new ZARN::Qt_widget_focus(parent);
+        w->attach(l);
+        return l;
+    });
+    QTest::newRow("zoom rectangle, first corner set") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+        auto* l = new ZARN::Qt_widget_zoomrect(parent);
+        w->attach(l);
+        send(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
+        send(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(80, 60));
+        return l;
+    });
+    QTest::newRow("keyboard navigation") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+        auto* l = new ZARN::Qt_widget_keyboard_navigation(parent);
+        w->attach_navigation(l);
+        return l;
+    });
+    QTest::newRow("pinch zoom, a gesture pending") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+        auto* l = new ZARN::Qt_widget_pinch_zoom(parent);
+        w->attach_navigation(l);
+        QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50),
+                              QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), 0.5, QPointF());
+        QApplication::sendEvent(w, &e);
+        return l;
+    });
+    QTest::newRow("middle-button pan, mid-drag") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+        auto* l = new ZARN::Qt_widget_middle_button_pan(parent);
+        w->attach_navigation(l);
+        send(w, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, QPoint(30, 30));
+        send(w, QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(80, 60));
+        return l;
+    });
+    QTest::newRow("wheel zoom, a burst pending") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+        auto* l = new ZARN::Qt_widget_wheel_zoom(parent);
+        w->attach_navigation(l);
+        QWheelEvent e(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+        return l;
+    });
+}
+
+// A layer that the main window owns outlives a central widget that the host replaces. Afterwards nothing of
+// it reaches the widget: not its timers, which stop, nor its deactivation; it is deleted with the window.
+void tst_Lifetimes::layerOutlivingItsWidgetTouchesNothing()
+{
+    QFETCH(Layer_at_work, make);
+    Navigator n;
+    QVERIFY(showWithHistory(n));
+    QPointer<ZARN::Qt_widget_layer> layer = make(n.w, &n.mw);
+    QVERIFY(layer->is_active());
+    Tick_counter ticks(layer);
+
+    delete n.w;
+    n.w = nullptr;
+    // Longer than the slowest tool timer's period: a timer that outlived the widget ticked by now, and was
+    // stopped at its first tick.
+    QTest::qWait(250);
+    QVERIFY2(ticks.ticks <= 1, qPrintable(QString::number(ticks.ticks)));
+    ticks.ticks = 0;
+    QTest::qWait(250);
+    QCOMPARE(ticks.ticks, 0);
+
+    QVERIFY(layer->deactivate());
+    QVERIFY(!layer->is_active());
+    QTest::qWait(50);
+    QVERIFY(!layer.isNull());
 }
 
 void tst_Lifetimes::widgetDestroyedBeforeItsToolbar_data()
