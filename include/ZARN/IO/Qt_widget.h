@@ -314,7 +314,8 @@ public:
 signals:
     /// \name Relay signals
     /// The handler of the same name emits its signal with the event before any layer sees the event,
-    /// also while a navigation tool eats events. The event is Qt's and lives only during the call.
+    /// also while a navigation tool eats events. The event is Qt's and lives only during the call. They are
+    /// the host's: no layer of the library listens to them, each takes its events in its handlers.
     ///@{
 
     /// Emitted by the handler of the same name with its event, before any layer sees it.
@@ -344,8 +345,10 @@ signals:
 
     /// A new object handed over by new_object(); each receiver gets its own handle to the shared object.
     void new_zarn_object(ZARN::Object obj);
-    /// The effective window was set anew (not emitted for resizes). A window set by a receiver is not
-    /// announced again: the receivers after it see it in force.
+    /// The effective window was set anew (not emitted for resizes). A receiver may read the window, set it
+    /// again (not announced again: the receivers after it see it in force), ask for a redraw, or delete the
+    /// widget or the window that holds it: whatever changed the window then returns without touching the
+    /// widget, and the receivers after it are not called (see the class comment).
     void rangesChanged();
 
     /// \name History requests

@@ -19,7 +19,11 @@ class Qt_widget;
 
 /*!
   Base of every interaction layer: a host's input modes and overlays, and the navigation tools. Derive from
-  it, override the handlers and draw() you need, and attach an object with Qt_widget::attach().
+  it, override the handlers and draw() you need, and attach an object with Qt_widget::attach(), as an
+  ordinary layer, or with Qt_widget::attach_navigation(), as a ready layer that acts whatever tool is on.
+  Every layer takes its events through these handlers, in the order the Qt_widget class comment gives. An
+  ordinary layer can be detached; a standard one (a ready layer, a toolbar's tool) cannot: a host
+  deactivates or deletes it.
 
   A layer is created inactive and unattached; Qt_widget::attach() binds it to its widget and activates it.
   Attaching it to a second widget while the first lives is refused with a warning, and the layer stays
