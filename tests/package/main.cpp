@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // A small host program of libZARN_Qt3: a main window whose central widget is a Qt_widget showing a scene of
-// segments, a polygon, points and a box. With --screenshot FILE it saves the window as a PNG and exits,
-// which is how the package test and a machine without a screen use it.
+// segments, a polygon, points and a box, under the standard toolbar, with the ready navigation layers. With
+// --screenshot FILE it saves the window as a PNG and exits, which is how the package test and a machine
+// without a screen use it. The README and the API reference's index page show its lines between the
+// "//! [...]" marks as the host in a few lines; a test keeps the README's copy equal to them.
 #include <ZARN/Bbox_2.h>
 #include <ZARN/Color.h>
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_keyboard_navigation.h>
+#include <ZARN/IO/Qt_widget_middle_button_pan.h>
+#include <ZARN/IO/Qt_widget_pinch_zoom.h>
+#include <ZARN/IO/Qt_widget_standard_toolbar.h>
+#include <ZARN/IO/Qt_widget_wheel_zoom.h>
 #include <ZARN/IO/zarn_qt3_version.h>
 
 #include <QApplication>
@@ -37,13 +44,14 @@ public:
 public slots:
     void draw()
     {
+        //! [draw]
         QPainter& p = w->get_painter();
-
-        // Axes and a zigzag: segments.
+        // Axes and a zigzag: segments, from world coordinates to the widget's pixels.
         *w << ZARN::BLACK;
         w->setLineWidth(1);
-        p.drawLine(at({-10, 0}), at({10, 0}));
-        p.drawLine(at({0, -10}), at({0, 10}));
+        p.drawLine(w->x_pixel(-10), w->y_pixel(0), w->x_pixel(10), w->y_pixel(0));
+        p.drawLine(w->x_pixel(0), w->y_pixel(-10), w->x_pixel(0), w->y_pixel(10));
+        //! [draw]
         *w << ZARN::BLUE;
         w->setLineWidth(3);
         const QPointF zigzag[] = {{-9, -7}, {-6, -3}, {-3, -7}, {0, -3}, {3, -7}, {6, -3}, {9, -7}};
@@ -96,14 +104,25 @@ int main(int argc, char** argv)
     parser.addOption(screenshot);
     parser.process(app);
 
+    //! [host]
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("libZARN_Qt3 host"));
     auto* widget = new ZARN::Qt_widget(&window);
     window.setCentralWidget(widget);
+    // Zoom, zoom rectangle, focus, pan, back and forward, and the mouse position in the status bar.
+    new ZARN::Qt_widget_standard_toolbar(widget, &window, "navigation");
+    // The wheel zooms about the pointer; whatever tool is on, a middle-button drag pans, the keys pan,
+    // zoom and step back and forward, and a pinch zooms.
+    widget->attach(new ZARN::Qt_widget_wheel_zoom(&window, "wheel zoom"));
+    widget->attach(new ZARN::Qt_widget_middle_button_pan(&window, "middle button pan"));
+    widget->attach(new ZARN::Qt_widget_keyboard_navigation(&window, "keyboard navigation"));
+    widget->attach(new ZARN::Qt_widget_pinch_zoom(&window, "pinch zoom"));
+    // Draws the scene in a slot connected to the widget's custom_redraw() signal.
     new Scene(widget);
     widget->set_window(-10, 10, -10, 10);
-    window.resize(640, 480);
     window.show();
+    //! [host]
+    window.setWindowTitle(QStringLiteral("libZARN_Qt3 host"));
+    window.resize(640, 480);
 
     if (!parser.isSet(screenshot))
         return app.exec();
