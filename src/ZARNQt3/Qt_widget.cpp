@@ -7,8 +7,8 @@
 #include "Qt_widget_p.h"
 
 #include <QPaintEngine>
-#include <QPrinter>
 #include <QPointer>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QTransform>
 

@@ -36,9 +36,9 @@ namespace ZARN {
   While active the widget takes keyboard focus by click or tab (so that Escape arrives) and shows a cross
   cursor; deactivating gives back the focus policy and cursor saved at activation (a widget that had no
   cursor of its own gets none, and shows its parent's again), abandons a pending rectangle and redraws the
-  widget; one that outlived its widget touches nothing of it. Rubber-band drawing leaves the widget unfilled (noFill()) and puts the
-  pen colour and raster operation back. The erase draws with GREEN, which has Qt::green's red, green and
-  blue, so the pixels come back exactly.
+  widget; a tool that outlived its widget touches nothing of it. Rubber-band drawing leaves the widget
+  unfilled (noFill()) and puts the pen colour and raster operation back. The erase draws with GREEN, which
+  has Qt::green's red, green and blue, so the pixels come back exactly.
 
   The tool must be attached to its widget before it is activated (attaching activates it); a debug build
   stops on one that is not.

@@ -561,7 +561,7 @@ struct Print_fixture
         w.show();
         w.attach(&host);
         w.attach_navigation(&tool);
-    tool.does_eat_events = true;
+        tool.does_eat_events = true;
         QObject::connect(&w, &Qt_widget::redraw_on_back, &w, [this] { log << "back"; });
         QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
             log << "custom";

@@ -553,7 +553,6 @@ void tst_Navigation::touchPinchZoomsAboutItsCentre()
     QVERIFY(std::abs(h.w->y_max() - 180 / h.w->y_scal() - 90) < 0.5);
 }
 
-
 void tst_Navigation::eachKindOfLayerSeesAnEventInItsTurn_data()
 {
     QTest::addColumn<Ready>("kind");
@@ -650,8 +649,9 @@ void tst_Navigation::switchedOffOrDetachedReadyLayerMovesNothing()
         ready->deactivate();
     } else {
         if (how == "detach refused")
-            QTest::ignoreMessage(QtWarningMsg, "ZARN::Qt_widget::detach: a standard layer cannot be detached; "
-                                               "deactivate or delete it instead");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "ZARN::Qt_widget::detach: a standard layer cannot be detached; "
+                                 "deactivate or delete it instead");
         h.w->detach(ready.get());
     }
     const Window before = windowOf(*h.w);

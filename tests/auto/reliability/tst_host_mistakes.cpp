@@ -567,9 +567,8 @@ void tst_host_mistakes::rangesReceiverMayDeleteTheWidgetOrItsWindow_data()
          }},
         {"pinch step",
          [](Navigating& h) {
-             QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
-                                   QPointF(50, 50), QPointF(50, 50), QPointF(h.w->mapToGlobal(QPoint(50, 50))), 0.5,
-                                   QPointF());
+             QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50),
+                                   QPointF(50, 50), QPointF(h.w->mapToGlobal(QPoint(50, 50))), 0.5, QPointF());
              QApplication::sendEvent(h.w, &e);
          }},
     };

@@ -379,8 +379,8 @@ void tst_Lifetimes::layerOutlivingItsWidgetTouchesNothing_data()
     QTest::newRow("wheel zoom, a burst pending") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
         auto* l = new ZARN::Qt_widget_wheel_zoom(parent);
         w->attach_navigation(l);
-        QWheelEvent e(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
         return l;
     });

@@ -551,7 +551,8 @@ void tst_Wheel_zoom::noZoomDuringAPendingDrag()
     QTest::mouseRelease(f.w, mouse, {}, QPoint(120, 90));
     QCOMPARE(changed.count(), 1);
     if (pan) {
-        QVERIFY2(std::abs(f.w->x_pixel(grabbed.x()) - 120) <= 1, qPrintable(QString::number(f.w->x_pixel(grabbed.x()))));
+        QVERIFY2(std::abs(f.w->x_pixel(grabbed.x()) - 120) <= 1,
+                 qPrintable(QString::number(f.w->x_pixel(grabbed.x()))));
         QVERIFY2(std::abs(f.w->y_pixel(grabbed.y()) - 90) <= 1, qPrintable(QString::number(f.w->y_pixel(grabbed.y()))));
     }
     const double after = f.w->x_scal();
