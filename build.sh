@@ -31,7 +31,7 @@ WAYLAND_PACKAGES=(qt6-wayland)
 WESTON_PACKAGES=(weston)
 # libFuzzer and clang's sanitizer runtimes. GCC's AddressSanitizer and UBSan runtimes come with g++.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-FUZZ_TARGETS=(help_history point_file)
+FUZZ_TARGETS=(help_history help_page point_file)
 # Seconds each fuzz target runs; they run side by side.
 FUZZ_SECONDS=${ZARN_FUZZ_SECONDS:-30}
 XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")

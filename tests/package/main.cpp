@@ -7,6 +7,7 @@
 #include <ZARN/Bbox_2.h>
 #include <ZARN/Color.h>
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_geometry.h>
 #include <ZARN/IO/Qt_widget_keyboard_navigation.h>
 #include <ZARN/IO/Qt_widget_middle_button_pan.h>
 #include <ZARN/IO/Qt_widget_pinch_zoom.h>
@@ -17,11 +18,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMainWindow>
-#include <QPolygon>
+#include <QPolygonF>
 #include <QTimer>
 
 #include <cstdio>
-#include <iterator>
+#include <vector>
 
 // The installed version header answers #if tests, as a host that needs a later release's feature writes them.
 #if ZARN_QT3_VERSION < ZARN_QT3_VERSION_CHECK(10, 0, 0)
@@ -30,7 +31,7 @@
 
 namespace {
 
-/// Draws the scene in world coordinates, converted to the widget's pixels, whenever the widget redraws.
+/// Draws the scene in world coordinates, through the widget's geometry operators, whenever the widget redraws.
 class Scene : public QObject
 {
     Q_OBJECT
@@ -45,34 +46,23 @@ public slots:
     void draw()
     {
         //! [draw]
-        QPainter& p = w->get_painter();
-        // Axes and a zigzag: segments, from world coordinates to the widget's pixels.
+        // Axes, a zigzag, a filled pentagon and points, all in world coordinates.
         *w << ZARN::BLACK;
         w->setLineWidth(1);
-        p.drawLine(w->x_pixel(-10), w->y_pixel(0), w->x_pixel(10), w->y_pixel(0));
-        p.drawLine(w->x_pixel(0), w->y_pixel(-10), w->x_pixel(0), w->y_pixel(10));
-        //! [draw]
+        *w << QLineF(-10, 0, 10, 0) << QLineF(0, -10, 0, 10);
         *w << ZARN::BLUE;
         w->setLineWidth(3);
-        const QPointF zigzag[] = {{-9, -7}, {-6, -3}, {-3, -7}, {0, -3}, {3, -7}, {6, -3}, {9, -7}};
-        for (std::size_t i = 1; i < std::size(zigzag); ++i)
-            p.drawLine(at(zigzag[i - 1]), at(zigzag[i]));
-
-        // A filled pentagon.
-        QPolygon pentagon;
-        for (const QPointF& v : {QPointF(-2, 1), QPointF(2, 1), QPointF(3, 4.5), QPointF(0, 7), QPointF(-3, 4.5)})
-            pentagon << at(v);
+        const std::vector<QPointF> zigzag{{-9, -7}, {-6, -3}, {-3, -7}, {0, -3}, {3, -7}, {6, -3}, {9, -7}};
+        *w << ZARN::polyline_of(zigzag);
         *w << ZARN::DEEPBLUE;
         w->setFillColor(QColor(255, 200, 0));
-        p.drawPolygon(pentagon);
-        noFill(*w);
-
-        // Points as small red discs.
+        *w << QPolygonF({{-2, 1}, {2, 1}, {3, 4.5}, {0, 7}, {-3, 4.5}}) << ZARN::noFill;
+        // Points in the widget's point style (discs) and size, which take the pen's colour.
         *w << ZARN::RED;
-        w->setFillColor(Qt::red);
-        for (const QPointF& v : {QPointF(-7, 6), QPointF(-5, 4), QPointF(5, 4), QPointF(7, 6), QPointF(6, 1)})
-            p.drawEllipse(at(v), 4, 4);
-        noFill(*w);
+        w->setLineWidth(1);
+        w->setPointSize(4);
+        *w << std::vector<QPointF>{{-7, 6}, {-5, 4}, {5, 4}, {7, 6}, {6, 1}};
+        //! [draw]
 
         // A box around the zigzag, through the widget's box operator.
         *w << ZARN::GREEN;
@@ -80,9 +70,6 @@ public slots:
     }
 
 private:
-    /// The pixel of a world point.
-    QPoint at(const QPointF& world) const { return QPoint(w->x_pixel(world.x()), w->y_pixel(world.y())); }
-
     ZARN::Qt_widget* w;
 };
 
