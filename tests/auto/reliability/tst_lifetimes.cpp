@@ -94,21 +94,15 @@ public:
     Qt_widget_layer* draw_victim = nullptr;
 };
 
-/// Counts the timer events that reach the object it watches.
-class Tick_counter : public QObject
+/// Makes a layer of one kind with the given parent.
+using Layer_maker = std::function<ZARN::Qt_widget_layer*(QObject* parent)>;
+template <class Layer>
+Layer_maker maker()
 {
-public:
-    explicit Tick_counter(QObject* watched) { watched->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        ticks += e->type() == QEvent::Timer;
-        return false;
-    }
-    int ticks = 0;
-};
-
-/// A layer of one kind, the main window its parent, attached to \a w and left in the middle of its work.
-using Layer_at_work = std::function<ZARN::Qt_widget_layer*(ZARN::Qt_widget* w, QObject* parent)>;
+    return [](QObject* parent) { return new Layer(parent); };
+}
+/// What a layer is left in the middle of: nothing, a left or middle drag, a pinch, a wheel burst.
+enum class Work { none, left_drag, middle_drag, pinch_step, notch };
 
 enum class Layer_end { before_use, inactive, as_standard, own_press, earlier_layers_press, later, in_draw };
 
@@ -182,7 +176,8 @@ bool showWithHistory(Navigator& n)
 } // namespace
 
 Q_DECLARE_METATYPE(Layer_end)
-Q_DECLARE_METATYPE(Layer_at_work)
+Q_DECLARE_METATYPE(Layer_maker)
+Q_DECLARE_METATYPE(Work)
 
 class tst_Lifetimes : public QObject
 {
@@ -330,82 +325,74 @@ void tst_Lifetimes::childLayersGoWithTheirWidget()
 
 void tst_Lifetimes::layerOutlivingItsWidgetTouchesNothing_data()
 {
-    QTest::addColumn<Layer_at_work>("make");
-    QTest::newRow("pan tool, its cursor timer running") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
-        auto* l = new ZARN::Qt_widget_handtool(parent);
-        w->attach(l);
-        return l;
-    });
-    QTest::newRow("pan tool, mid-drag") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
+    QTest::addColumn<Layer_maker>("make");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<Work>("work");
+    const Layer_maker live_pan = [](QObject* parent) {
         auto* l = new ZARN::Qt_widget_handtool(parent);
         l->set_live_panning(true);
-        w->attach(l);
-        send(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
-        send(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(80, 60));
         return l;
-    });
-    QTest::newRow("focus tool, its animation running") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
-        auto* l = new ZARN::Qt_widget_focus(parent);
-        w->attach(l);
-        return l;
-    });
-    QTest::newRow("zoom rectangle, first corner set") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
-        auto* l = new ZARN::Qt_widget_zoomrect(parent);
-        w->attach(l);
-        send(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 30));
-        send(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(80, 60));
-        return l;
-    });
-    QTest::newRow("keyboard navigation") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
-        auto* l = new ZARN::Qt_widget_keyboard_navigation(parent);
-        w->attach_navigation(l);
-        return l;
-    });
-    QTest::newRow("pinch zoom, a gesture pending") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
-        auto* l = new ZARN::Qt_widget_pinch_zoom(parent);
-        w->attach_navigation(l);
-        QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50),
-                              QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), 0.5, QPointF());
-        QApplication::sendEvent(w, &e);
-        return l;
-    });
-    QTest::newRow("middle-button pan, mid-drag") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
-        auto* l = new ZARN::Qt_widget_middle_button_pan(parent);
-        w->attach_navigation(l);
-        send(w, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, QPoint(30, 30));
-        send(w, QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(80, 60));
-        return l;
-    });
-    QTest::newRow("wheel zoom, a burst pending") << Layer_at_work([](ZARN::Qt_widget* w, QObject* parent) {
-        auto* l = new ZARN::Qt_widget_wheel_zoom(parent);
-        w->attach_navigation(l);
-        QWheelEvent e(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &e);
-        return l;
-    });
+    };
+    QTest::newRow("pan tool, its cursor timer running") << maker<ZARN::Qt_widget_handtool>() << false << Work::none;
+    QTest::newRow("live pan tool, mid-drag") << live_pan << false << Work::left_drag;
+    QTest::newRow("focus tool, its animation running") << maker<ZARN::Qt_widget_focus>() << false << Work::none;
+    QTest::newRow("zoom rectangle, first corner set") << maker<ZARN::Qt_widget_zoomrect>() << false << Work::left_drag;
+    QTest::newRow("keyboard navigation") << maker<ZARN::Qt_widget_keyboard_navigation>() << true << Work::none;
+    QTest::newRow("pinch zoom, a gesture pending") << maker<ZARN::Qt_widget_pinch_zoom>() << true << Work::pinch_step;
+    QTest::newRow("middle-button pan, mid-drag")
+        << maker<ZARN::Qt_widget_middle_button_pan>() << true << Work::middle_drag;
+    QTest::newRow("wheel zoom, a burst pending") << maker<ZARN::Qt_widget_wheel_zoom>() << true << Work::notch;
 }
 
 // A layer that the main window owns outlives a central widget that the host replaces. Afterwards nothing of
 // it reaches the widget: not its timers, which stop, nor its deactivation; it is deleted with the window.
 void tst_Lifetimes::layerOutlivingItsWidgetTouchesNothing()
 {
-    QFETCH(Layer_at_work, make);
+    QFETCH(Layer_maker, make);
+    QFETCH(bool, ready);
+    QFETCH(Work, work);
     Navigator n;
     QVERIFY(showWithHistory(n));
-    QPointer<ZARN::Qt_widget_layer> layer = make(n.w, &n.mw);
+    QPointer<ZARN::Qt_widget_layer> layer = make(&n.mw);
+    if (ready)
+        n.w->attach_navigation(layer);
+    else
+        n.w->attach(layer);
+    const QPoint at(50, 50);
+    switch (work) {
+    case Work::none: break;
+    case Work::left_drag:
+    case Work::middle_drag: {
+        const Qt::MouseButton b = work == Work::left_drag ? Qt::LeftButton : Qt::MiddleButton;
+        send(n.w, QEvent::MouseButtonPress, b, b, at);
+        send(n.w, QEvent::MouseMove, Qt::NoButton, b, QPoint(80, 60));
+        break;
+    }
+    case Work::pinch_step: {
+        QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(at),
+                              QPointF(at), QPointF(n.w->mapToGlobal(at)), 0.5, QPointF());
+        QApplication::sendEvent(n.w, &e);
+        break;
+    }
+    case Work::notch: {
+        QWheelEvent e(QPointF(at), QPointF(n.w->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(n.w, &e);
+        break;
+    }
+    }
     QVERIFY(layer->is_active());
-    Tick_counter ticks(layer);
+    zarn_test::Event_counter ticks(layer, QEvent::Timer);
 
     delete n.w;
     n.w = nullptr;
     // Longer than the slowest tool timer's period: a timer that outlived the widget ticked by now, and was
     // stopped at its first tick.
     QTest::qWait(250);
-    QVERIFY2(ticks.ticks <= 1, qPrintable(QString::number(ticks.ticks)));
-    ticks.ticks = 0;
+    QVERIFY2(ticks.count <= 1, qPrintable(QString::number(ticks.count)));
+    ticks.count = 0;
     QTest::qWait(250);
-    QCOMPARE(ticks.ticks, 0);
+    QCOMPARE(ticks.count, 0);
 
     QVERIFY(layer->deactivate());
     QVERIFY(!layer->is_active());
