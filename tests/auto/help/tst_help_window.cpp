@@ -294,6 +294,8 @@ public:
         qputenv("PATH", QFile::encodeName(empty.path()));
         qunsetenv("BROWSER");
         qunsetenv("DEFAULT_BROWSER");
+        // The search reads the runtime directory, which warns when none is set, as under a bare Xvfb.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Unable to detect a (web browser|launcher) ")));
     }
@@ -312,9 +314,10 @@ public:
     Desktop_without_programs& operator=(const Desktop_without_programs&) = delete;
 
 private:
-    static constexpr const char* variables[] = {"PATH", "BROWSER", "DEFAULT_BROWSER"};
+    static constexpr const char* variables[] = {"PATH", "BROWSER", "DEFAULT_BROWSER", "XDG_RUNTIME_DIR"};
     bool hide;
     QTemporaryDir empty;
+    QTemporaryDir runtime;
     QList<QByteArray> saved;
 };
 
