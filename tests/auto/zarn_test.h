@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zarn_test {
 
@@ -76,20 +77,45 @@ inline int differingPixels(const QImage& a, const QImage& b)
     return n;
 }
 
-/// Counts the paint events a widget receives, that is how often its pixmap reached the screen.
-class Paint_counter : public QObject
+/// The share of the pixels of \a a (0 to 1) whose components all lie within \a tolerance of those of \a b
+/// at the same place; \a b must be at least as large as \a a. For pictures that another renderer drew, whose
+/// smoothing of edges differs a little.
+inline double similarity(const QImage& a, const QImage& b, int tolerance)
+{
+    int same = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            same += std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(q)) <= tolerance;
+        }
+    return double(same) / (a.width() * a.height());
+}
+
+/// Counts the events of one type that an object receives.
+class Event_counter : public QObject
 {
 public:
-    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
+    Event_counter(QObject* watched, QEvent::Type type) : type(type) { watched->installEventFilter(this); }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == type)
             ++count;
         return false;
     }
+
+private:
+    QEvent::Type type;
+};
+
+/// Counts the paint events a widget receives, that is how often its pixmap reached the screen.
+class Paint_counter : public Event_counter
+{
+public:
+    explicit Paint_counter(QWidget* w) : Event_counter(w, QEvent::Paint) {}
 };
 
 /// Whether \a w holds no lock: only then does do_paint() copy the pixmap to the screen, which on a shown
