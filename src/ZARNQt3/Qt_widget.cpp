@@ -5,6 +5,7 @@
 #include <ZARN/IO/Qt_widget.h>
 
 #include "Qt_widget_p.h"
+#include "Qt_widget_screen_p.h"
 
 #include <QPaintEngine>
 #include <QPrinter>
@@ -52,6 +53,7 @@ Qt_widget::Qt_widget(QWidget* parent, const char* name) : QWidget(parent)
     set_scales();
     emit rangesChanged();
 
+    screen_copy = std::make_unique<Screen_copy>(*this);
     painter = std::make_unique<QPainter>();
     printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     pixmap = std::make_unique<QPixmap>(internal::surface_for(*this));

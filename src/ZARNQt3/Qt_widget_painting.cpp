@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The way of a picture to the screen and to a page. A change draws into the pixmap through get_painter();
-// redraw() draws the whole picture (draw_picture()) under a lock; unlock() ends a lock with a repaint, of
-// the whole widget or only of the region an open tool overlay touched (refresh_overlay()); paintEvent()
-// copies the pixmap, shifted during a live pan. Printing and export draw the same picture through
-// render_through() on a painter of their own.
+// The way of a picture to the screen and to a page.
+//
+// A change draws into the pixmap through get_painter(); a whole picture is one Drawing_pass around
+// draw_picture() (redraw(), the kinetic widget's redraw(), render_through()). The pass's end is an unlock();
+// the unlock that releases the last lock asks the Screen_copy (Qt_widget_screen_p.h) what to refresh: the
+// region of an open tool overlay (internal::Overlay_refresh) when the screen showed all of the pixmap as it
+// began, else everything; repaint() then brings paintEvent(), which copies the pixmap, moved by the live-pan
+// offset that a pan layer's internal::Shifted_picture set. After each paint event the painter records
+// until someone asks for it or for the pixmap again, so drawing through a kept painter reaches the pixmap,
+// and makes the next refresh whole, before anything reads it.
+//
+// A page: print_to_ps() -> render_to_printer() -> render_through(page), export -> render_through(file, as on
+// screen): draw_picture(false) in a Drawing_pass that makes get_painter() answer the page and ends without a
+// refresh.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
-#include <ZARN/IO/internal/Overlay_refresh.h>
-#include <ZARN/IO/internal/Shifted_picture.h>
 
 #include "Qt_widget_p.h"
+#include "Qt_widget_screen_p.h"
 
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QTransform>
 #include <QVarLengthArray>
 
@@ -26,11 +33,14 @@ namespace ZARN {
 
 namespace {
 
-// The settings that drawing code relies on and that beginning a painter resets.
+// The settings that drawing code relies on and that beginning a painter resets: the five a paint event
+// keeps, and with \a all every other one that a painter moved to another device should keep.
 struct Painter_settings
 {
-    explicit Painter_settings(const QPainter& p)
-        : font(p.font()), brush(p.brush()), pen(p.pen()), background(p.background()), transform(p.worldTransform())
+    Painter_settings(const QPainter& p, bool all)
+        : all(all), font(p.font()), brush(p.brush()), pen(p.pen()), background(p.background()),
+          transform(p.worldTransform()), mode(p.compositionMode()), hints(p.renderHints()),
+          background_mode(p.backgroundMode()), brush_origin(p.brushOrigin()), opacity(p.opacity())
     {
     }
     void restore(QPainter& p) const
@@ -40,44 +50,44 @@ struct Painter_settings
         p.setBrush(brush);
         p.setPen(pen);
         p.setBackground(background);
+        if (!all)
+            return;
+        p.setCompositionMode(mode);
+        p.setRenderHints(hints);
+        p.setBackgroundMode(background_mode);
+        p.setBrushOrigin(brush_origin);
+        p.setOpacity(opacity);
     }
+    bool all;
     QFont font;
     QBrush brush;
     QPen pen;
     QBrush background;
     QTransform transform;
+    QPainter::CompositionMode mode;
+    QPainter::RenderHints hints;
+    Qt::BGMode background_mode;
+    QPoint brush_origin;
+    qreal opacity;
 };
 
-} // namespace
-
-QPixmap internal::surface_for(const QWidget& w)
+// What a recording holds when nothing was drawn into it.
+uint empty_recording_size()
 {
-    const qreal ratio = w.devicePixelRatio();
-    QPixmap p(w.size().expandedTo(QSize(1, 1)) * ratio);
-    p.setDevicePixelRatio(ratio);
-    return p;
+    static const uint size = [] {
+        QPicture empty;
+        QPainter(&empty).end();
+        return empty.size();
+    }();
+    return size;
 }
 
-// ---- Drawing surface
-
-void Qt_widget::unlock()
+// Repaints \a dirty of \a w at once. Qt's xcb backing store sends the server the bounding rectangle of what
+// one flush covers: the four strips of a large rubber band flushed together would cost the whole box.
+// Rectangles that lie close enough for their bounding box to stay small (a line's pieces, a label) share a
+// flush; the others get one each.
+void repaint_in_groups(QWidget& w, const QRegion& dirty)
 {
-    if (!misuse.on_own_thread(*this, "unlock"))
-        return;
-    if (Locked > 0)
-        --Locked;
-    if (Locked == 0 && overlay && overlay->partial)
-        refresh_overlay();
-    else
-        do_paint();
-}
-
-void Qt_widget::refresh_overlay()
-{
-    // Qt's xcb backing store sends the server the bounding rectangle of what one flush covers: the four
-    // strips of a large rubber band flushed together would cost the whole box. Rectangles that lie close
-    // enough for their bounding box to stay small (a line's pieces, a label) share a flush; the others get
-    // one each.
     struct Group
     {
         QRegion region;
@@ -86,8 +96,12 @@ void Qt_widget::refresh_overlay()
     };
     QVarLengthArray<Group, 8> groups;
     const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-    const QRegion dirty = overlay->region & rect();
-    for (const QRect& r : dirty) {
+    // At a fractional device pixel ratio Qt rounds each rectangle's edges to device pixels on its own, which
+    // may leave out the last device row or column that the drawing reached: one logical pixel more covers it.
+    const qreal ratio = w.devicePixelRatio();
+    const int margin = ratio == std::round(ratio) ? 0 : 1;
+    for (const QRect& drawn : dirty) {
+        const QRect r = drawn.adjusted(-margin, -margin, margin, margin) & w.rect();
         const auto near = std::find_if(groups.begin(), groups.end(),
                                        [&](const Group& g) { return area(g.bounds | r) <= 4 * (g.area + area(r)); });
         if (near == groups.end()) {
@@ -99,7 +113,103 @@ void Qt_widget::refresh_overlay()
         }
     }
     for (const Group& g : groups)
-        repaint(g.region);
+        w.repaint(g.region);
+}
+
+} // namespace
+
+QPixmap internal::surface_for(const QWidget& w)
+{
+    const qreal ratio = w.devicePixelRatio();
+    QPixmap p(w.size().expandedTo(QSize(1, 1)) * ratio);
+    p.setDevicePixelRatio(ratio);
+    return p;
+}
+
+// ---- The screen copy
+
+bool Qt_widget::Screen_copy::take_recording()
+{
+    if (!recording_open())
+        return false;
+    const Painter_settings kept(*w.painter, true);
+    w.painter->end();
+    w.painter->begin(w.pixmap.get());
+    kept.restore(*w.painter);
+    const bool drawn = recording.size() != empty_recording_size();
+    if (drawn) {
+        // The recording holds its own settings, drawn in order; the painter comes out as it went in.
+        w.painter->save();
+        w.painter->resetTransform();
+        recording.play(w.painter.get());
+        w.painter->restore();
+        unshown = true;
+        partial = false;
+    }
+    recording = QPicture();
+    check();
+    return drawn;
+}
+
+void Qt_widget::Screen_copy::start_recording()
+{
+    w.painter->begin(&recording);
+}
+
+QPainter& Qt_widget::get_painter()
+{
+    if (print_painter)
+        return *print_painter;
+    screen_copy->take_recording();
+    screen_copy->drew();
+    return *painter;
+}
+
+QPixmap& Qt_widget::get_pixmap()
+{
+    screen_copy->take_recording();
+    return *pixmap;
+}
+
+const QRegion* Qt_widget::open_overlay(const QRegion* region)
+{
+    return screen_copy->open_overlay(region);
+}
+
+void Qt_widget::close_overlay(const QRegion* outer)
+{
+    screen_copy->close_overlay(outer);
+}
+
+void Qt_widget::show_shifted(internal::Shifted_picture* owner, QPoint offset, bool refresh)
+{
+    if (offset.isNull()) {
+        // Another drag took the picture over meanwhile: its offset stays.
+        if (screen_copy->shift_owner != owner)
+            return;
+        screen_copy->end_shift(false);
+    } else {
+        screen_copy->shift = offset;
+        screen_copy->shift_owner = owner;
+    }
+    screen_copy->check();
+    if (refresh)
+        do_paint();
+}
+
+void Qt_widget::unlock()
+{
+    if (!misuse.on_own_thread(*this, "unlock"))
+        return;
+    if (Locked > 0)
+        --Locked;
+    if (Locked != 0)
+        return;
+    screen_copy->take_recording();
+    if (const QRegion* region = screen_copy->overlay_only())
+        repaint_in_groups(*this, *region);
+    else
+        repaint();
 }
 
 void Qt_widget::do_paint()
@@ -128,76 +238,94 @@ bool Qt_widget::may_draw(const char* call)
     return false;
 }
 
-void Qt_widget::start_drawing()
+Qt_widget::Drawing_pass::Drawing_pass(Qt_widget& w, QPainter* page) : alive(&w), page(page)
 {
-    drawing = true;
-    ++Locked;
+    w.drawing = true;
+    ++w.Locked;
+    if (page)
+        w.print_painter = page;
 }
 
-void Qt_widget::end_drawing()
+Qt_widget::Drawing_pass::~Drawing_pass()
 {
-    drawing = false;
-    unlock();
+    if (!alive)
+        return;
+    Qt_widget& w = *alive;
+    w.drawing = false;
+    if (!page) {
+        w.unlock();
+        return;
+    }
+    // Only the page got the picture: the pixmap and the screen are as they were, so the lock ends without
+    // the repaint of unlock(), which on Wayland would cost a new shared-memory buffer. The page's painter is
+    // the caller's and dies with its frame: get_painter() must not answer it afterwards.
+    w.print_painter = nullptr;
+    if (w.Locked > 0)
+        --w.Locked;
 }
 
 void Qt_widget::redraw()
 {
     if (!may_draw("redraw") || !isVisible())
         return;
-    // The lock is taken before clearing, so that the cleared picture never reaches the screen on its own,
-    // and released on every way out, so that a host's exception leaves no lock behind.
-    start_drawing();
-    auto end = qScopeGuard([this] { end_drawing(); });
+    // The pass's lock is taken before clearing, so that the cleared picture never reaches the screen on its
+    // own.
+    Drawing_pass pass(*this);
     clear();
-    if (!draw_picture(true))
-        end.dismiss();
+    draw_picture(true);
 }
 
 bool Qt_widget::draw_picture(bool with_tools)
 {
+    // Each step may be the last: a slot or a layer may delete the widget.
+    const QPointer<Qt_widget> alive(this);
     emit redraw_on_back();
-    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }) ||
+    if (!alive || !serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }) ||
         (with_tools && !serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); })))
         return false;
     emit custom_redraw();
+    if (!alive)
+        return false;
     emit redraw_on_front();
-    return true;
+    return !alive.isNull();
 }
 
 void Qt_widget::paintEvent(QPaintEvent* e)
 {
     // The pixmap's painter is closed while the pixmap is copied, so that the copy shows a finished
-    // picture, and opened again with the settings that drawing code relies on.
-    const Painter_settings kept(*painter);
+    // picture, and opened again, on a recording, with the settings that drawing code relies on.
+    screen_copy->take_recording();
+    const Painter_settings kept(*painter, false);
     painter->end();
     {
         const QRegion& asked = e->region();
         const bool whole = (QRegion(rect()) - asked).isEmpty();
         const qreal ratio = pixmap->devicePixelRatio();
-        QPainter screen(this);
-        if (!shown_shift.isNull()) {
+        QPainter on_screen(this);
+        if (!screen_copy->shift.isNull()) {
             // A live pan: the picture drawn so far, moved, which the screen shows instead of the pixmap.
-            screen.drawPixmap(shown_shift, *pixmap);
-            for (const QRect& strip : internal::Shifted_picture::uncovered(rect(), shown_shift))
-                screen.fillRect(strip, kept.background.color());
+            on_screen.drawPixmap(screen_copy->shift, *pixmap);
+            for (const QRect& strip : internal::Shifted_picture::uncovered(rect(), screen_copy->shift))
+                on_screen.fillRect(strip, kept.background.color());
         } else if (whole || ratio != std::round(ratio)) {
             // A fractional ratio maps a logical rectangle onto device pixels with rounding that a copy of
             // the same rectangle need not share; the whole copy, clipped to the event by Qt, has none.
-            screen.drawPixmap(0, 0, *pixmap);
+            on_screen.drawPixmap(0, 0, *pixmap);
             if (whole)
-                unshown = false;
+                screen_copy->copied_whole();
         } else {
             for (const QRect& r : asked)
-                screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
+                on_screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
         }
     }
-    painter->begin(pixmap.get());
+    screen_copy->start_recording();
     kept.restore(*painter);
 }
 
 void Qt_widget::resize_pixmap()
 {
-    const Painter_settings kept(*painter);
+    screen_copy->take_recording();
+    const Painter_settings kept(*painter, false);
     painter->end();
     *pixmap = internal::surface_for(*this);
     painter->begin(pixmap.get());
@@ -226,6 +354,12 @@ void Qt_widget::showEvent(QShowEvent* e)
     // so the redraws those changes asked for were skipped; without this the first picture would be blank.
     if (deferred)
         redraw();
+}
+
+void Qt_widget::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    screen_copy->end_shift(true);
 }
 
 // ---- Printing
@@ -262,29 +396,11 @@ void Qt_widget::render_to_printer(QPrinter& target)
 void Qt_widget::render_through(QPainter& target, bool as_on_screen)
 {
     if (as_on_screen) {
-        Painter_settings(*painter).restore(target);
-        target.setCompositionMode(painter->compositionMode());
-        target.setRenderHints(painter->renderHints());
-        target.setBackgroundMode(painter->backgroundMode());
-        target.setBrushOrigin(painter->brushOrigin());
+        Painter_settings(*painter, true).restore(target);
         target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
     }
-    print_painter = &target;
-    const bool was_unshown = unshown;
-    start_drawing();
-    // The painter is the caller's and dies with its frame: get_painter() must not answer it afterwards,
-    // however the drawing ends.
-    auto end = qScopeGuard([this, was_unshown] {
-        print_painter = nullptr;
-        // Only the caller's painter got the picture: the pixmap and the screen are as they were, so the
-        // lock ends without the repaint of unlock(), which on Wayland would cost a new shared-memory buffer.
-        unshown = was_unshown;
-        drawing = false;
-        if (Locked > 0)
-            --Locked;
-    });
-    if (!draw_picture(false))
-        end.dismiss();
+    Drawing_pass pass(*this, &target);
+    draw_picture(false);
 }
 
 } // namespace ZARN

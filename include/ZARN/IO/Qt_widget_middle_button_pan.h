@@ -30,8 +30,9 @@ namespace ZARN {
 
   Attach it with Qt_widget::attach(); it overrides no layer handler, but takes the mouse events from the
   widget's relay signals while it is active, since the widget holds events back from ordinary layers while
-  a tool is on. Deactivating it during a drag gives the drag up: the picture is shown unshifted again and
-  the cursor given back. Host layers still receive the middle-button events.
+  a tool is on. Deactivating it during a drag, destroying it or hiding the widget gives the drag up: the
+  picture is shown unshifted again and the cursor given back. Host layers still receive the middle-button
+  events.
 */
 class ZARN_QT3_EXPORT Qt_widget_middle_button_pan : public Qt_widget_layer
 {
@@ -42,6 +43,8 @@ public:
     explicit Qt_widget_middle_button_pan(QObject* parent = nullptr, const char* name = nullptr)
         : Qt_widget_layer(parent, name)
     {
+        // A hidden widget gets no release: the drag is dropped, the window stays.
+        shifted.given_up = [this] { finish(); };
     }
 
     /// Whether a middle-button drag is in progress.
@@ -93,6 +96,7 @@ inline void Qt_widget_middle_button_pan::pressed(QMouseEvent* e)
     pending = true;
     first = e->position().toPoint();
     oldcursor_own = internal::save_cursor(*widget, oldcursor);
+    shifted.give_back_on_loss(oldcursor, oldcursor_own);
     widget->setCursor(Qt::ClosedHandCursor);
 }
 
