@@ -71,17 +71,6 @@ struct Painter_settings
     qreal opacity;
 };
 
-// What a recording holds when nothing was drawn into it.
-uint empty_recording_size()
-{
-    static const uint size = [] {
-        QPicture empty;
-        QPainter(&empty).end();
-        return empty.size();
-    }();
-    return size;
-}
-
 // Repaints \a dirty of \a w at once. Qt's xcb backing store sends the server the bounding rectangle of what
 // one flush covers: the four strips of a large rubber band flushed together would cost the whole box.
 // Rectangles that lie close enough for their bounding box to stay small (a line's pieces, a label) share a
@@ -128,46 +117,57 @@ QPixmap internal::surface_for(const QWidget& w)
 
 // ---- The screen copy
 
-bool Qt_widget::Screen_copy::take_recording()
+void Qt_widget::Screen_copy::move_painter(QPaintDevice* device, bool all)
 {
-    if (!recording_open())
-        return false;
-    const Painter_settings kept(*w.painter, true);
+    const Painter_settings kept(*w.painter, all);
+    const bool drawn = recorded();
     w.painter->end();
-    w.painter->begin(w.pixmap.get());
-    kept.restore(*w.painter);
-    const bool drawn = recording.size() != empty_recording_size();
     if (drawn) {
-        // The recording holds its own settings, drawn in order; the painter comes out as it went in.
-        w.painter->save();
-        w.painter->resetTransform();
-        recording.play(w.painter.get());
-        w.painter->restore();
-        unshown = true;
-        partial = false;
+        // The recording holds its own settings, in the order they were drawn with.
+        QPainter on_pixmap(w.pixmap.get());
+        recording.play(&on_pixmap);
+        drew();
     }
-    recording = QPicture();
+    if (device == &recording)
+        recording = QPicture();
+    w.painter->begin(device);
+    if (device == &recording)
+        recording_empty = recording.size();
+    kept.restore(*w.painter);
     check();
-    return drawn;
 }
 
-void Qt_widget::Screen_copy::start_recording()
+void Qt_widget::Screen_copy::draw_on_pixmap()
 {
-    w.painter->begin(&recording);
+    if (recording_open())
+        move_painter(w.pixmap.get(), true);
+}
+
+void Qt_widget::Screen_copy::record(bool all)
+{
+    move_painter(&recording, all);
+}
+
+bool Qt_widget::Screen_copy::catch_up()
+{
+    if (!recorded())
+        return false;
+    move_painter(&recording, true);
+    return true;
 }
 
 QPainter& Qt_widget::get_painter()
 {
     if (print_painter)
         return *print_painter;
-    screen_copy->take_recording();
     screen_copy->drew();
+    screen_copy->draw_on_pixmap();
     return *painter;
 }
 
 QPixmap& Qt_widget::get_pixmap()
 {
-    screen_copy->take_recording();
+    screen_copy->catch_up();
     return *pixmap;
 }
 
@@ -205,7 +205,7 @@ void Qt_widget::unlock()
         --Locked;
     if (Locked != 0)
         return;
-    screen_copy->take_recording();
+    screen_copy->catch_up();
     if (const QRegion* region = screen_copy->overlay_only())
         repaint_in_groups(*this, *region);
     else
@@ -292,45 +292,36 @@ bool Qt_widget::draw_picture(bool with_tools)
 
 void Qt_widget::paintEvent(QPaintEvent* e)
 {
-    // The pixmap's painter is closed while the pixmap is copied, so that the copy shows a finished
-    // picture, and opened again, on a recording, with the settings that drawing code relies on.
-    screen_copy->take_recording();
-    const Painter_settings kept(*painter, false);
-    painter->end();
-    {
-        const QRegion& asked = e->region();
-        const bool whole = (QRegion(rect()) - asked).isEmpty();
-        const qreal ratio = pixmap->devicePixelRatio();
-        QPainter on_screen(this);
-        if (!screen_copy->shift.isNull()) {
-            // A live pan: the picture drawn so far, moved, which the screen shows instead of the pixmap.
-            on_screen.drawPixmap(screen_copy->shift, *pixmap);
-            for (const QRect& strip : internal::Shifted_picture::uncovered(rect(), screen_copy->shift))
-                on_screen.fillRect(strip, kept.background.color());
-        } else if (whole || ratio != std::round(ratio)) {
-            // A fractional ratio maps a logical rectangle onto device pixels with rounding that a copy of
-            // the same rectangle need not share; the whole copy, clipped to the event by Qt, has none.
-            on_screen.drawPixmap(0, 0, *pixmap);
-            if (whole)
-                screen_copy->copied_whole();
-        } else {
-            for (const QRect& r : asked)
-                on_screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
-        }
+    // The painter leaves the pixmap, so that the copy shows a finished picture, and records until someone
+    // asks for it again, with the settings that drawing code relies on.
+    screen_copy->record(false);
+    const QRegion& asked = e->region();
+    const bool whole = (QRegion(rect()) - asked).isEmpty();
+    const qreal ratio = pixmap->devicePixelRatio();
+    QPainter on_screen(this);
+    if (!screen_copy->shift.isNull()) {
+        // A live pan: the picture drawn so far, moved, which the screen shows instead of the pixmap.
+        on_screen.drawPixmap(screen_copy->shift, *pixmap);
+        for (const QRect& strip : internal::Shifted_picture::uncovered(rect(), screen_copy->shift))
+            on_screen.fillRect(strip, painter->background().color());
+    } else if (whole || ratio != std::round(ratio)) {
+        // A fractional ratio maps a logical rectangle onto device pixels with rounding that a copy of
+        // the same rectangle need not share; the whole copy, clipped to the event by Qt, has none.
+        on_screen.drawPixmap(0, 0, *pixmap);
+        if (whole)
+            screen_copy->copied_whole();
+    } else {
+        for (const QRect& r : asked)
+            on_screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
     }
-    screen_copy->start_recording();
-    kept.restore(*painter);
 }
 
 void Qt_widget::resize_pixmap()
 {
-    screen_copy->take_recording();
-    const Painter_settings kept(*painter, false);
-    painter->end();
+    // Off the old pixmap first: a painter must not outlive its device.
+    screen_copy->record(false);
     *pixmap = internal::surface_for(*this);
-    painter->begin(pixmap.get());
     clear();
-    kept.restore(*painter);
 }
 
 void Qt_widget::resizeEvent(QResizeEvent*)

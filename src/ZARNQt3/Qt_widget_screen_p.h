@@ -21,9 +21,11 @@ namespace ZARN {
   whole pixmap.
 
   "All of the pixmap" is known without reading pixels: whatever draws into the pixmap outside an overlay
-  says so (drew()), and the widget's painter, between refreshes, is open on a recording instead of the
-  pixmap, so that drawing through a painter reference kept from an earlier get_painter() is seen too: the
-  recording is played into the pixmap (take_recording()) before anything reads the pixmap or refreshes.
+  says so (drew()). get_painter() puts the painter on the pixmap and says so; once a paint event has shown
+  the pixmap, the painter records on a picture instead, so that drawing through a painter reference kept
+  from an earlier get_painter() is seen too: what it recorded is played into the pixmap, and counts as
+  drawing, before anything reads the pixmap or refreshes (catch_up()). So the painter is open on the pixmap
+  only while the screen may lack something of it anyway, or inside an overlay.
 */
 class Qt_widget::Screen_copy
 {
@@ -42,7 +44,7 @@ public:
     /// Opens an overlay that may change \a region; returns the one it opens inside.
     const QRegion* open_overlay(const QRegion* region)
     {
-        take_recording();
+        catch_up();
         const QRegion* outer = overlay;
         if (!outer)
             partial = w.Locked == 0 && !unshown && shift.isNull();
@@ -53,8 +55,13 @@ public:
     void close_overlay(const QRegion* outer)
     {
         overlay = outer;
-        if (!outer)
-            partial = false;
+        if (outer)
+            return;
+        partial = false;
+        // An overlay whose drawing needed no refresh leaves the painter on a pixmap that the screen shows.
+        if (!unshown && !recording_open())
+            record(true);
+        check();
     }
     /// The region the refresh ending the last lock may copy alone, or null when it must copy everything.
     const QRegion* overlay_only() const { return overlay && partial ? overlay : nullptr; }
@@ -73,22 +80,32 @@ public:
             internal::Shifted_picture::give_up(*owner);
     }
 
-    /// Puts the painter on the pixmap again, with what was drawn meanwhile through it; true if anything was.
-    bool take_recording();
-    /// Puts the painter on a fresh recording, after a paint event.
-    void start_recording();
+    /// Puts the painter on the pixmap, with what it recorded meanwhile: get_painter()'s part.
+    void draw_on_pixmap();
+    /// Puts the painter on a fresh recording, with all of its settings when \a all, else with the five that a
+    /// paint event keeps (Painter_settings), and the pixmap up to date: after the screen showed the pixmap.
+    void record(bool all);
+    /// Plays what the painter recorded into the pixmap, if anything; it records on. True if anything was.
+    bool catch_up();
 
     /// The rule above, checked where it can be in a developer build.
     void check() const
     {
         Q_ASSERT_X(!partial || overlay, "Qt_widget::Screen_copy", "a partial refresh without an overlay");
-        Q_ASSERT_X(!partial || (!unshown && shift.isNull() && !recording_open()), "Qt_widget::Screen_copy",
+        Q_ASSERT_X(!partial || (!unshown && shift.isNull()), "Qt_widget::Screen_copy",
                    "a partial refresh of a screen that does not show the pixmap, in place, whole");
+        Q_ASSERT_X(recording_open() || unshown || overlay || !w.painter->isActive(), "Qt_widget::Screen_copy",
+                   "the painter on a pixmap that the screen shows whole: a kept painter's drawing would go unseen");
         Q_ASSERT_X(shift.isNull() || shift_owner, "Qt_widget::Screen_copy", "a live-pan offset without its drag");
     }
 
 private:
     bool recording_open() const { return w.painter->device() == &recording; }
+    /// Whether the painter recorded any drawing since it began on the recording.
+    bool recorded() const { return recording_open() && recording.size() != recording_empty; }
+    /// Ends the painter where it is, playing what it recorded into the pixmap, and begins it on \a device
+    /// with its settings, all of them or the paint event's five.
+    void move_painter(QPaintDevice* device, bool all);
 
     Qt_widget& w;
     /// Whether the pixmap may hold drawing that the screen does not show.
@@ -98,6 +115,9 @@ private:
     /// Whether the outermost open overlay began on a screen that showed all of the pixmap.
     bool partial = false;
     QPicture recording;
+    /// The recording's size as its painter began: larger once anything was drawn, since a painter writes its
+    /// settings only with the next drawing.
+    uint recording_empty = 0;
 };
 
 } // namespace ZARN
