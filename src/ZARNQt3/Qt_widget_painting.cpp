@@ -181,6 +181,11 @@ void Qt_widget::close_overlay(const QRegion* outer)
     screen_copy->close_overlay(outer);
 }
 
+QPoint Qt_widget::shown_shift() const
+{
+    return screen_copy->shift;
+}
+
 void Qt_widget::show_shifted(internal::Shifted_picture* owner, QPoint offset, bool refresh)
 {
     if (offset.isNull()) {

@@ -166,6 +166,9 @@ public:
     double x_real_dist(double d) const;
     /// A distance of \a d pixels in world units along y.
     double y_real_dist(double d) const;
+    /// How far the screen shows the picture moved from its place, in pixels: during a live pan drag the
+    /// drag's offset, else null. The screen's pixel p then shows the picture's pixel p - shown_shift().
+    QPoint shown_shift() const;
     /// Pixel column of world x, truncated toward zero.
     int x_pixel(double x) const;
     /// Pixel row of world y, truncated toward zero.

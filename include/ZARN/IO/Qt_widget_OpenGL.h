@@ -125,8 +125,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     /// R, the arrow keys, + and -, without Control or Alt, as the class comment says; passes other keys on.
     void keyPressEvent(QKeyEvent* event) override;
-    /// The focus changes nothing in the picture: unlike QWidget's, these do not repaint.
+    /// Gaining the focus changes nothing in the picture: unlike QWidget's, it does not repaint.
     void focusInEvent(QFocusEvent* event) override;
+    /// Losing the focus does not repaint either.
     void focusOutEvent(QFocusEvent* event) override;
 
     /// The trackball rotation carrying the old pointer position onto the new one, both in units where the
