@@ -747,7 +747,7 @@ QString table(const std::vector<int>& sizes)
     };
     // The targets depend on the window: at 4K a full copy costs ten times more than an outline's strips.
     const bool large = win_w * win_h > 2 * 800 * 800;
-    ratio_row("zoomrect_move / floor beside", large ? "≤ 0.10" : "≤ 0.65",
+    ratio_row("zoomrect_move / floor beside", large ? "≤ 0.08" : "≤ 0.50",
               [&](const std::string& n) { return to_floor("zoomrect_move/" + n); });
     ratio_row("pan_move / floor beside", large ? "≤ 0.15" : "≤ 0.75",
               [&](const std::string& n) { return to_floor("pan_move/" + n); });

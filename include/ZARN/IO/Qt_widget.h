@@ -73,6 +73,9 @@ using RasterOp = QPainter::CompositionMode;
   - A layer's handler, or a slot of a relay signal or of s_event(), may delete the widget, or the window
     that holds it. The widget notices, stops the dispatch of that event at once and touches nothing more:
     the layers after it do not get the event.
+  - A slot of the drawing signals (redraw_on_back(), custom_redraw(), redraw_on_front()) or a layer's draw()
+    may delete the widget or its window as well: the drawing stops, and redraw() or the window change that
+    asked for it returns without touching the widget and without announcing the window.
   - A layer belongs to the first widget it is attached to, for good. Attaching it to another widget is
     refused; it stays with its first widget.
   - redraw() called while the widget draws (from a layer's draw(), from a slot of redraw_on_back(),
@@ -302,12 +305,20 @@ signals:
     void s_event(QEvent* e);
     ///@}
 
+    /// \name Drawing signals
+    /// A receiver draws through get_painter(), in pixel coordinates. It may not redraw (see above), and it
+    /// may delete the widget or the window that holds it: the drawing stops there, and the call that asked
+    /// for the picture (redraw() or a change of the window) returns touching nothing of the widget; a
+    /// window change is then not announced.
+    ///@{
+
     /// During a redraw: after the layers, before redraw_on_front().
     void custom_redraw();
     /// During a redraw: last, over everything else.
     void redraw_on_front();
     /// During a redraw: first, under the layers.
     void redraw_on_back();
+    ///@}
 
     /// A new object handed over by new_object(); each receiver gets its own handle to the shared object.
     void new_zarn_object(ZARN::Object obj);
@@ -462,6 +473,8 @@ private:
     bool may_attach(const Qt_widget_layer* layer, const char* call);
     /// Emits rangesChanged(), unless a receiver of the emission under way changed the window.
     void announce_window();
+    /// What a change of the window ends with: redraw(), then announce_window() if the widget outlived it.
+    void redraw_and_announce();
     /// Whether at least one standard layer is active.
     bool is_standard_active() const;
     /// Whether at least one standard layer is active and eats events.

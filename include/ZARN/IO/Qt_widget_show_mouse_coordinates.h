@@ -167,7 +167,11 @@ inline void Qt_widget_show_mouse_coordinates::show_now()
     const QString text = QStringLiteral("x=%1 y=%2")
                              .arg(number(x, w.x_real_dist(1)), -20)
                              .arg(number(y, w.y_real_dist(1)), -20);
-    qmw.statusBar()->showMessage(text);
+    QStatusBar* bar = qmw.statusBar();
+    bar->showMessage(text);
+    // Shown now, in a flush of its own: left for later, the message would join the next overlay refresh of
+    // the widget, whose flush would then cover everything between the two.
+    bar->repaint();
 }
 
 } // namespace ZARN

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// A careless host: a layer that deletes its widget or the window from a handler, a layer attached to a
+// A careless host: a layer that deletes its widget or the window from a handler, a slot of the drawing
+// signals that does the same, whatever asked for the picture, a layer attached to a
 // second widget, a redraw asked for while the widget draws, a rangesChanged() receiver that sets the window,
 // calls from a worker thread, and exceptions thrown by the host's drawing code and caught by the host. Each
 // must end in a warning naming the class and the call, or in nothing, and in a widget that still works;
@@ -40,6 +41,12 @@ using ZARN::Kinetic::internal::Qt_widget_2_core;
 // What a worker thread does to a widget; it may attach the layer and export to the file.
 using Widget_call = std::function<void(Qt_widget&, Qt_widget_layer&, const QString&)>;
 Q_DECLARE_METATYPE(Widget_call)
+// A call that redraws the widget.
+using Redrawing_call = std::function<void(Qt_widget&)>;
+Q_DECLARE_METATYPE(Redrawing_call)
+// One of the widget's drawing signals.
+using Drawing_signal = void (Qt_widget::*)();
+Q_DECLARE_METATYPE(Drawing_signal)
 
 namespace {
 
@@ -170,6 +177,8 @@ private slots:
 
     void handlerMayDeleteTheWidgetOrItsWindow_data();
     void handlerMayDeleteTheWidgetOrItsWindow();
+    void drawingSlotMayDeleteTheWidgetOrItsWindow_data();
+    void drawingSlotMayDeleteTheWidgetOrItsWindow();
     void secondAttachIsRefused_data();
     void secondAttachIsRefused();
     void redrawDuringDrawingIsRefused_data();
@@ -256,6 +265,73 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     QCOMPARE(later.draws, draws_before);
     if (!whole_window)
         delete window;
+}
+
+void tst_host_mistakes::drawingSlotMayDeleteTheWidgetOrItsWindow_data()
+{
+    QTest::addColumn<Drawing_signal>("signal");
+    QTest::addColumn<bool>("whole_window");
+    QTest::addColumn<Redrawing_call>("call");
+
+    const Redrawing_call redraw = [](Qt_widget& w) { w.redraw(); };
+    const std::pair<const char*, Drawing_signal> signals_[] = {{"redraw_on_back", &Qt_widget::redraw_on_back},
+                                                               {"custom_redraw", &Qt_widget::custom_redraw},
+                                                               {"redraw_on_front", &Qt_widget::redraw_on_front}};
+    for (const auto& [name, signal] : signals_)
+        for (bool whole_window : {false, true})
+            QTest::addRow("%s deletes the %s, redraw()", name, whole_window ? "window" : "widget")
+                << signal << whole_window << redraw;
+    // The calls that redraw and then announce the new window.
+    const std::pair<const char*, Redrawing_call> calls[] = {
+        {"set_window()", [](Qt_widget& w) { w.set_window(0, 10, 0, 10); }},
+        {"zoom()", [](Qt_widget& w) { w.zoom(2); }},
+        {"set_center()", [](Qt_widget& w) { w.set_center(1, 1); }},
+        {"move_center()", [](Qt_widget& w) { w.move_center(1, 0); }}};
+    for (const auto& [name, call] : calls)
+        for (bool whole_window : {false, true})
+            QTest::addRow("custom_redraw deletes the %s, %s", whole_window ? "window" : "widget", name)
+                << Drawing_signal(&Qt_widget::custom_redraw) << whole_window << call;
+}
+
+void tst_host_mistakes::drawingSlotMayDeleteTheWidgetOrItsWindow()
+{
+    QFETCH(Drawing_signal, signal);
+    QFETCH(bool, whole_window);
+    QFETCH(Redrawing_call, call);
+
+    auto* window = new QMainWindow;
+    window->resize(300, 200);
+    QPointer<Qt_widget> w = new Qt_widget(window);
+    window->setCentralWidget(w);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Host_layer later;
+    w->attach(&later);
+    QSignalSpy announced(w.data(), &Qt_widget::rangesChanged);
+    connect(w, signal, window, [&] {
+        if (whole_window)
+            delete window;
+        else
+            delete w.data();
+    });
+    const int draws_before = later.draws;
+
+    call(*w);
+
+    QVERIFY2(w.isNull(), "the slot deleted the widget");
+    QCOMPARE(announced.count(), 0);
+    // The layers draw after redraw_on_back(): a slot of that one leaves them nothing to draw on.
+    if (signal == &Qt_widget::redraw_on_back)
+        QCOMPARE(later.draws, draws_before);
+    if (!whole_window)
+        delete window;
+
+    // A new widget draws as ever.
+    Shown again;
+    connect(again.w, &Qt_widget::custom_redraw, again.w,
+            [&] { again.w->get_painter().fillRect(0, 0, 10, 10, QColor(200, 0, 0)); });
+    again.w->redraw();
+    QCOMPARE(again.w->get_pixmap().toImage().pixelColor(5, 5), QColor(200, 0, 0));
 }
 
 void tst_host_mistakes::secondAttachIsRefused_data()
