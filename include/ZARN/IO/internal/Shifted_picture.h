@@ -38,8 +38,9 @@ public:
         if (!widget)
             return;
         Qt_widget& w = *widget;
+        const bool give_back = cursor_saved;
         put_back(w);
-        if (cursor_saved)
+        if (give_back)
             give_back_cursor(w, cursor, cursor_own);
     }
     Shifted_picture(const Shifted_picture&) = delete;
