@@ -869,6 +869,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QString json;
     QString markdown;
+    // The scenes' numbers of segments.
+    std::vector<int> sizes;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--quick")) {
@@ -877,6 +879,10 @@ int main(int argc, char** argv)
             json = args[++i];
         } else if (args[i] == QLatin1String("--markdown") && i + 1 < args.size()) {
             markdown = args[++i];
+        } else if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
+            for (const QString& n : args[++i].split(QLatin1Char(',')))
+                if (const int v = n.toInt(); v > 0)
+                    sizes.push_back(v);
         } else if (args[i] == QLatin1String("--window") && i + 1 < args.size() &&
                    std::sscanf(args[i + 1].toLatin1().constData(), "%dx%d", &win_w, &win_h) == 2 && win_w >= 800 &&
                    win_h >= 800) {
@@ -884,7 +890,8 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(
                 stderr,
-                "usage: zarn-bench [--quick] [--json FILE] [--markdown FILE] [--window WxH, at least 800x800]\n");
+                "usage: zarn-bench [--quick] [--json FILE] [--markdown FILE] [--window WxH, at least 800x800]"
+                " [--sizes N,N,...]\n");
             return 2;
         }
     }
@@ -893,8 +900,8 @@ int main(int argc, char** argv)
         settings.min_reps = 5;
         settings.max_reps = 200;
     }
-    const std::vector<int> sizes =
-        settings.quick ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 100000, 1000000};
+    if (sizes.empty())
+        sizes = settings.quick ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 100000, 1000000};
 
     QPixmap floor_pixmap(win_w, win_h);
     floor_pixmap.fill(Qt::white);

@@ -145,6 +145,9 @@ void Qt_widget::Screen_copy::draw_on_pixmap()
 
 void Qt_widget::Screen_copy::record(bool all)
 {
+    // A recording with nothing in it stays: a tool's overlay refresh brings several paint events.
+    if (recording_open() && !recorded())
+        return;
     move_painter(&recording, all);
 }
 

@@ -59,7 +59,7 @@ public:
             return;
         partial = false;
         // An overlay whose drawing needed no refresh leaves the painter on a pixmap that the screen shows.
-        if (!unshown && !recording_open())
+        if (!unshown)
             record(true);
         check();
     }
@@ -84,6 +84,7 @@ public:
     void draw_on_pixmap();
     /// Puts the painter on a fresh recording, with all of its settings when \a all, else with the five that a
     /// paint event keeps (Painter_settings), and the pixmap up to date: after the screen showed the pixmap.
+    /// A painter that records already, with nothing recorded, stays as it is.
     void record(bool all);
     /// Plays what the painter recorded into the pixmap, if anything; it records on. True if anything was.
     bool catch_up();

@@ -231,7 +231,7 @@ void tst_Show_mouse_coordinates::movesWithinAFrameShowTheLastOne()
     int messages = 0;
     connect(f.mw.statusBar(), &QStatusBar::messageChanged, this, [&] { ++messages; });
     for (int x = 100; x < 140; ++x)
-        QTest::mouseMove(f.w, QPoint(x, 150));
+        f.moveTo(QPoint(x, 150));
     QTRY_COMPARE(f.shown(), Display_fixture::text("0.39", "-0.5"));
     QVERIFY2(messages <= 3, qPrintable(QString::number(messages)));
 }
