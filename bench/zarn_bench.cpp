@@ -6,6 +6,7 @@
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_OpenGL.h>
+#include <ZARN/IO/Qt_widget_geometry.h>
 #include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
@@ -21,6 +22,7 @@
 #include <QGraphicsView>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -266,6 +268,8 @@ struct Host
         window = std::make_unique<QMainWindow>();
         widget = new ZARN::Qt_widget(window.get(), "bench widget");
         widget->setFixedSize(win_w, win_h);
+        // The 1-px black pen every peer draws with, not the widget's default of 2 px.
+        widget->setLineWidth(1);
         window->setCentralWidget(widget);
         toolbar = new ZARN::Qt_widget_standard_toolbar(widget, window.get(), "bench toolbar");
         // The wheel zooms while no tool is on, as in the demo's sketchpad.
@@ -336,7 +340,8 @@ struct Redraw_floor
         geometry.set_window(0, 1000, 0, 1000);
         geometry.zoom(2);
         geometry.hide();
-        // The widget's own pen, so that the floor draws the very pixels the widget draws.
+        // The pen of the host's widget, so that the floor draws the very pixels the widget draws.
+        geometry.setLineWidth(1);
         pen = geometry.get_painter().pen();
     }
     void draw() { raw_draw(target, pen, geometry, scene); }
@@ -378,6 +383,71 @@ void bench_floors(const std::vector<int>& sizes)
         record("floor_draw/" + std::to_string(n), "floor: raw QPainter drawing, N=" + std::to_string(n),
                measure([&] { floor.draw(); }));
     }
+}
+
+// N segments, and N points as discs, drawn through the widget's world-geometry operators and through a host's
+// raw QPainter calls at the same pixel coordinates, mapped in double: each into its pixmap, cleared first,
+// with the same 1-px black pen. First with the whole scene in the window, then zoomed by 10, so that 1% of
+// it is visible: raw drawing hands every item to Qt's clipping, the operators clip in double first.
+void bench_world_drawing(const std::vector<int>& sizes)
+{
+    // Shown, since a hidden widget defers its scales, and locked throughout, so that nothing is copied to
+    // the screen: both contenders only draw into a pixmap.
+    ZARN::Qt_widget w(nullptr, "world drawing");
+    w.setFixedSize(win_w, win_h);
+    w.show();
+    wait_exposed(&w);
+    w.lock();
+    w.setLineWidth(1);
+    QPixmap raw_target(win_w, win_h);
+    QPainter raw(&raw_target);
+    raw.setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine));
+    raw.setBrush(Qt::black);
+    const double r = w.pointSize();
+
+    for (int n : sizes) {
+        const std::string ns = std::to_string(n);
+        std::vector<QLineF> lines;
+        std::vector<QPointF> points;
+        for (const Segment& g : make_scene(n)) {
+            lines.emplace_back(g.x0, g.y0, g.x1, g.y1);
+            points.emplace_back(g.x0, g.y0);
+        }
+        for (const bool zoomed : {false, true}) {
+            w.set_window(0, 1000, 0, 1000);
+            if (zoomed)
+                w.zoom(10);
+            const ZARN::World_mapping m(w);
+            const std::string suffix = (zoomed ? "_zoomed/" : "/") + ns;
+            const std::string view = zoomed ? ", 1% visible, N=" + ns : ", N=" + ns;
+            const auto world = [&](const auto& items) {
+                w.clear();
+                w << items;
+            };
+            const auto raw_fill = [&] { raw.fillRect(raw_target.rect(), Qt::white); };
+            const auto raw_lines = [&] {
+                raw_fill();
+                for (const QLineF& l : lines)
+                    raw.drawLine(QLineF(m(l.x1(), l.y1()), m(l.x2(), l.y2())));
+            };
+            const auto raw_discs = [&] {
+                raw_fill();
+                for (const QPointF& q : points)
+                    raw.drawEllipse(m(q.x(), q.y()), r, r);
+            };
+            // The two contenders take turns, so that their ratio holds on a machine whose speed drifts.
+            const auto record_pair = [&](const std::string& what, const std::function<void()>& ours,
+                                         const std::function<void()>& theirs) {
+                Figure raw_figure;
+                const Figure f = measure(ours, 1, theirs, &raw_figure);
+                record("world_" + what + suffix, what + " through the operators" + view, f);
+                record("raw_" + what + suffix, what + " through raw QPainter calls" + view, raw_figure);
+            };
+            record_pair("segments", [&] { world(lines); }, raw_lines);
+            record_pair("points", [&] { world(points); }, raw_discs);
+        }
+    }
+    w.unlock();
 }
 
 // A wheel notch at \a pos, away from the user or towards, until the picture is on the screen.
@@ -771,6 +841,13 @@ QString table(const std::vector<int>& sizes)
               [&](const std::string& n) { return to_floor("pan_move/" + n) / to_floor("pan_move_noreadout/" + n); });
     ratio_row("redraw / (raw draw + blit) beside", "≤ 1.05",
               [&](const std::string& n) { return to_floor("redraw/" + n); });
+    for (const char* what : {"segments", "points"})
+        for (const char* view : {"", "_zoomed"}) {
+            const std::string name = std::string("world_") + what + view + " / raw_" + what + view;
+            ratio_row(name.c_str(), *view ? "< 1" : "≤ 1.10", [&, what, view](const std::string& n) {
+                return med(std::string("world_") + what + view + "/" + n) / med(std::string("raw_") + what + view + "/" + n);
+            });
+        }
     // A peer's figure against ours, each over the floor measured beside it.
     const std::pair<const char*, const char*> peers[] = {
         {"qgv_redraw", "redraw"},    {"qgv_rubberband_move", "zoomrect_move"}, {"qgv_pan_move", "pan_move"},
@@ -791,17 +868,85 @@ QString table(const std::vector<int>& sizes)
     return out;
 }
 
+QString window_size()
+{
+    return QStringLiteral("%1x%2").arg(win_w).arg(win_h);
+}
+
+QString begin_marker(const QString& size)
+{
+    return QStringLiteral("<!-- zarn-bench --markdown, %1: a new run replaces this section -->").arg(size);
+}
+
+QString end_marker(const QString& size)
+{
+    return QStringLiteral("<!-- end of zarn-bench %1 -->").arg(size);
+}
+
+/*!
+  What is wrong with the markers of \a page, or an empty string. Each marker must stand on a line of its
+  own between blank lines, a block of the page by itself, and each section's end must follow its beginning
+  before another section begins. A run replaces the lines from one marker to the other; a marker next to
+  a table row, or inside one, would leave a row cut in two.
+*/
+QString marker_fault(const QString& page)
+{
+    static const QRegularExpression begin(
+        QRegularExpression::anchoredPattern(begin_marker(QStringLiteral("(\\d+x\\d+)"))));
+    static const QRegularExpression end(QRegularExpression::anchoredPattern(end_marker(QStringLiteral("(\\d+x\\d+)"))));
+    const QStringList lines = page.split(QLatin1Char('\n'));
+    const auto blank = [&](qsizetype i) { return i < 0 || i >= lines.size() || lines[i].trimmed().isEmpty(); };
+    QString open;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const QString at = QStringLiteral("line %1: ").arg(i + 1);
+        const QRegularExpressionMatch b = begin.match(line), e = end.match(line);
+        if (!b.hasMatch() && !e.hasMatch()) {
+            if (line.contains(QLatin1String("<!-- zarn-bench")) || line.contains(QLatin1String("<!-- end of zarn-bench")))
+                return at + QStringLiteral("a marker shares its line with other text");
+            continue;
+        }
+        if (!blank(i - 1) || !blank(i + 1))
+            return at + QStringLiteral("a marker needs a blank line before and after it");
+        if (b.hasMatch()) {
+            if (!open.isEmpty())
+                return at + QStringLiteral("section %1 begins before section %2 ends").arg(b.captured(1), open);
+            open = b.captured(1);
+        } else {
+            if (e.captured(1) != open)
+                return at + QStringLiteral("end of section %1, which has not begun").arg(e.captured(1));
+            open.clear();
+        }
+    }
+    return open.isEmpty() ? QString() : QStringLiteral("section %1 has no end marker").arg(open);
+}
+
+/*!
+  Reads the page \a path into \a page (empty when there is no such file). Returns what is wrong, with the
+  file or with its markers, or an empty string.
+*/
+QString read_page(const QString& path, QString& page)
+{
+    page.clear();
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return path + QStringLiteral(": ") + file.errorString();
+    page = QString::fromUtf8(file.readAll());
+    const QString fault = marker_fault(page);
+    return fault.isEmpty() ? fault : path + QStringLiteral(", ") + fault;
+}
+
 /*!
   Puts \a tables, this run's, into the page \a path as the section of this window size, between two marker
-  comments: a later run at the same size replaces its section, and what else the page holds (the other
-  size's section, the text around them) stays as it is. A page without the section gets it at its end.
+  lines: a later run at the same size replaces its section, and what else the page holds (the other
+  size's section, the text around them) stays as it is. A page without the section gets it at its end. A
+  page whose markers are out of place is left alone. Returns what went wrong, or an empty string.
 */
-bool write_markdown(const QString& path, const QString& tables)
+QString write_markdown(const QString& path, const QString& tables)
 {
-    const QString size = QStringLiteral("%1x%2").arg(win_w).arg(win_h);
-    const QString begin =
-        QStringLiteral("<!-- zarn-bench --markdown, %1: a new run replaces this section -->\n").arg(size);
-    const QString end = QStringLiteral("<!-- end of zarn-bench %1 -->\n").arg(size);
+    const QString size = window_size();
     QString cpu;
     QFile info(QStringLiteral("/proc/cpuinfo"));
     if (info.open(QIODevice::ReadOnly))
@@ -810,33 +955,36 @@ bool write_markdown(const QString& path, const QString& tables)
                 cpu = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
                 break;
             }
-    const QString section = begin +
-        QStringLiteral("### %1\n\nRun on %2 processors (%3), Qt %4, %5.\n\n")
+    const QString section = begin_marker(size) +
+        QStringLiteral("\n\n### %1\n\nRun on %2 processors (%3), Qt %4, %5.\n\n")
             .arg(size)
             .arg(QThread::idealThreadCount())
             .arg(cpu.isEmpty() ? QStringLiteral("CPU model unknown") : cpu)
             .arg(QString::fromLatin1(qVersion()))
             .arg(QDate::currentDate().toString(Qt::ISODate)) +
-        tables + end;
+        tables + QLatin1Char('\n') + end_marker(size) + QLatin1Char('\n');
 
-    QFile file(path);
     QString page;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        page = QString::fromUtf8(file.readAll());
-        file.close();
+    const QString fault = read_page(path, page);
+    if (!fault.isEmpty())
+        return fault;
+    // The markers stand on lines of their own: the first match of each is a whole line.
+    const qsizetype from = page.indexOf(begin_marker(size));
+    if (from >= 0) {
+        const qsizetype to = page.indexOf(end_marker(size), from) + end_marker(size).size();
+        page.replace(from, to < page.size() ? to + 1 - from : to - from, section);
+    } else {
+        while (!page.isEmpty() && !page.endsWith(QLatin1String("\n\n")))
+            page += QLatin1Char('\n');
+        page += section;
     }
-    const qsizetype from = page.indexOf(begin);
-    const qsizetype to = from < 0 ? -1 : page.indexOf(end, from);
-    if (to >= 0)
-        page.replace(from, to + end.size() - from, section);
-    else
-        page += (page.isEmpty() || page.endsWith(QLatin1String("\n\n")) ? QString() : QStringLiteral("\n")) + section;
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+        return path + QStringLiteral(": ") + file.errorString();
     const QByteArray bytes = page.toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return path + QStringLiteral(": ") + file.errorString();
+    return {};
 }
 
 bool write_json(const QString& path)
@@ -869,6 +1017,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QString json;
     QString markdown;
+    bool check_only = false;
     // The scenes' numbers of segments.
     std::vector<int> sizes;
     const QStringList args = app.arguments();
@@ -877,7 +1026,9 @@ int main(int argc, char** argv)
             settings.quick = true;
         } else if (args[i] == QLatin1String("--json") && i + 1 < args.size()) {
             json = args[++i];
-        } else if (args[i] == QLatin1String("--markdown") && i + 1 < args.size()) {
+        } else if ((args[i] == QLatin1String("--markdown") || args[i] == QLatin1String("--check-markdown")) &&
+                   i + 1 < args.size()) {
+            check_only = args[i] == QLatin1String("--check-markdown");
             markdown = args[++i];
         } else if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
             for (const QString& n : args[++i].split(QLatin1Char(',')))
@@ -891,9 +1042,22 @@ int main(int argc, char** argv)
             std::fprintf(
                 stderr,
                 "usage: zarn-bench [--quick] [--json FILE] [--markdown FILE] [--window WxH, at least 800x800]"
-                " [--sizes N,N,...]\n");
+                " [--sizes N,N,...]\n"
+                "       zarn-bench --check-markdown FILE\n");
             return 2;
         }
+    }
+    // A page that cannot take the tables is refused before the minutes of measuring, not after.
+    if (!markdown.isEmpty()) {
+        QString page;
+        const QString fault = check_only && !QFile::exists(markdown) ? markdown + QStringLiteral(": no such file")
+                                                                      : read_page(markdown, page);
+        if (!fault.isEmpty()) {
+            std::fprintf(stderr, "zarn-bench: %s\n", qPrintable(fault));
+            return 1;
+        }
+        if (check_only)
+            return 0;
     }
     if (settings.quick) {
         settings.budget_s = 0.1;
@@ -920,6 +1084,7 @@ int main(int argc, char** argv)
     floor_widget = &floor;
 
     bench_floors(sizes);
+    bench_world_drawing(sizes);
     for (int n : sizes)
         bench_widget(n);
     bench_readout();
@@ -939,9 +1104,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zarn-bench: cannot write %s\n", qPrintable(json));
         return 1;
     }
-    if (!markdown.isEmpty() && !write_markdown(markdown, md)) {
-        std::fprintf(stderr, "zarn-bench: cannot write %s\n", qPrintable(markdown));
-        return 1;
+    if (!markdown.isEmpty()) {
+        const QString fault = write_markdown(markdown, md);
+        if (!fault.isEmpty()) {
+            std::fprintf(stderr, "zarn-bench: %s\n", qPrintable(fault));
+            return 1;
+        }
     }
     return 0;
 }

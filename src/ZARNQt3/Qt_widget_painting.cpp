@@ -10,18 +10,20 @@
 // until someone asks for it or for the pixmap again, so drawing through a kept painter reaches the pixmap,
 // and makes the next refresh whole, before anything reads it.
 //
-// A page: print_to_ps() -> render_to_printer() -> render_through(page), export -> render_through(file, as on
-// screen): draw_picture(false) in a Drawing_pass that makes get_painter() answer the page and ends without a
-// refresh.
+// A page: print_to_ps() -> render_to_printer() -> print(page) -> render_through(page), export ->
+// render_through(file): draw_picture(false) in a Drawing_pass that makes get_painter() answer the page and
+// ends without a refresh, the page starting from the screen painter's drawing state.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
 #include "Qt_widget_p.h"
 #include "Qt_widget_screen_p.h"
 
+#include <QPagedPaintDevice>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QTransform>
 #include <QVarLengthArray>
@@ -34,13 +36,13 @@ namespace ZARN {
 namespace {
 
 // The settings that drawing code relies on and that beginning a painter resets: the five a paint event
-// keeps, and with \a all every other one that a painter moved to another device should keep.
+// keeps, and with \a all the raster operation and hints as well, which a page starts from too.
 struct Painter_settings
 {
     Painter_settings(const QPainter& p, bool all)
         : all(all), font(p.font()), brush(p.brush()), pen(p.pen()), background(p.background()),
           transform(p.worldTransform()), mode(p.compositionMode()), hints(p.renderHints()),
-          background_mode(p.backgroundMode()), brush_origin(p.brushOrigin()), opacity(p.opacity())
+          background_mode(p.backgroundMode()), brush_origin(p.brushOrigin())
     {
     }
     void restore(QPainter& p) const
@@ -56,7 +58,6 @@ struct Painter_settings
         p.setRenderHints(hints);
         p.setBackgroundMode(background_mode);
         p.setBrushOrigin(brush_origin);
-        p.setOpacity(opacity);
     }
     bool all;
     QFont font;
@@ -68,7 +69,6 @@ struct Painter_settings
     QPainter::RenderHints hints;
     Qt::BGMode background_mode;
     QPoint brush_origin;
-    qreal opacity;
 };
 
 // Repaints \a dirty of \a w at once. Qt's xcb backing store sends the server the bounding rectangle of what
@@ -120,6 +120,7 @@ QPixmap internal::surface_for(const QWidget& w)
 void Qt_widget::Screen_copy::move_painter(QPaintDevice* device, bool all)
 {
     const Painter_settings kept(*w.painter, all);
+    const qreal opacity = w.painter->opacity();
     const bool drawn = recorded();
     w.painter->end();
     if (drawn) {
@@ -134,6 +135,8 @@ void Qt_widget::Screen_copy::move_painter(QPaintDevice* device, bool all)
     if (device == &recording)
         recording_empty = recording.size();
     kept.restore(*w.painter);
+    if (all)
+        w.painter->setOpacity(opacity);
     check();
 }
 
@@ -288,14 +291,20 @@ bool Qt_widget::draw_picture(bool with_tools)
     // Each step may be the last: a slot or a layer may delete the widget.
     const QPointer<Qt_widget> alive(this);
     emit redraw_on_back();
-    if (!alive || !serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }) ||
-        (with_tools && !serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); })))
+    if (!alive || !serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }))
         return false;
     emit custom_redraw();
     if (!alive)
         return false;
     emit redraw_on_front();
-    return !alive.isNull();
+    return alive && (!with_tools || draw_standard_layers());
+}
+
+bool Qt_widget::draw_standard_layers()
+{
+    // Last: a pending drag's overlay, drawn again with exclusive-or, must lie over all of the picture, or
+    // the next move's erase would invert what the host drew over it.
+    return serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); });
 }
 
 void Qt_widget::paintEvent(QPaintEvent* e)
@@ -375,29 +384,37 @@ void Qt_widget::print_to_ps()
 
 void Qt_widget::render_to_printer(QPrinter& target)
 {
-    if (!may_draw("render_to_printer"))
-        return;
+    print(target);
+}
+
+bool Qt_widget::print(QPagedPaintDevice& target)
+{
+    if (!may_draw("print"))
+        return false;
     // The page gets its own painter beside the pixmap's, which stays open and untouched; the page is
     // complete when that painter ends.
-    QPainter page(&target);
-    // Printer dots a widget pixel for the picture's physical size, then no larger than the printable
-    // area (the printer's device rectangle). The window-to-viewport mapping does the scaling, so drawing
-    // code that sets its own world transform keeps it.
+    QPainter page;
+    if (!page.begin(&target))
+        return false;
+    // Device dots a widget pixel for the picture's physical size, then no larger than the paintable area
+    // (the device's rectangle). The window-to-viewport mapping does the scaling, so drawing code that sets
+    // its own world transform keeps it.
     const double sx = double(target.logicalDpiX()) / logicalDpiX();
     const double sy = double(target.logicalDpiY()) / logicalDpiY();
     const double fit = std::min({1.0, target.width() / (width() * sx), target.height() / (height() * sy)});
     page.setWindow(0, 0, width(), height());
     page.setViewport(0, 0, int(std::floor(width() * sx * fit)), int(std::floor(height() * sy * fit)));
     page.setClipRect(0, 0, width(), height());
-    render_through(page, false);
+    render_through(page);
+    return true;
 }
 
-void Qt_widget::render_through(QPainter& target, bool as_on_screen)
+void Qt_widget::render_through(QPainter& target)
 {
-    if (as_on_screen) {
-        Painter_settings(*painter, true).restore(target);
-        target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
-    }
+    // A host sets its pen, brush or font once and draws with them: the page and the file start from the
+    // screen's drawing state, or they would not show the screen's picture.
+    Painter_settings(*painter, true).restore(target);
+    target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
     Drawing_pass pass(*this, &target);
     draw_picture(false);
 }

@@ -179,7 +179,8 @@ private slots:
     void withoutListenerTheBackgroundIsShown();
     void destroyedListenerIsNotAsked();
     void redrawUnderOuterLockRefreshesAtTheOuterUnlock();
-    void layersAreServedButNotDrawn();
+    void layersAreServedButOnlyTheToolsDraw();
+    void playingKeepsTheZoomBandInSight();
     void printAndExportShowTheListenersPicture();
 
     void windowIsBuiltHiddenAroundTheWidget();
@@ -349,7 +350,37 @@ void tst_Kinetic_window::redrawUnderOuterLockRefreshesAtTheOuterUnlock()
     QCOMPARE(counter.count, 1);
 }
 
-void tst_Kinetic_window::layersAreServedButNotDrawn()
+void tst_Kinetic_window::playingKeepsTheZoomBandInSight()
+{
+    // A simulation that plays redraws on its timer while the user drags a zoom rectangle.
+    Qt_window_2 win(0, 10, 0, 10);
+    win.resize(400, 400);
+    Picture_listener l(win.widget(), Qt::darkCyan);
+    l.square = QRect(100, 80, 120, 90);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    Qt_widget_2_core& w = *win.widget();
+    QTest::mouseClick(win.findChild<QToolButton*>("focus on region"), Qt::LeftButton);
+    w.redraw();
+    const QImage plain = w.grab().toImage();
+
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseMove(&w, QPoint(250, 200));
+    const QImage band = w.grab().toImage();
+    QVERIFY(zarn_test::differingPixels(band, plain) > 100);
+    for (int frame = 0; frame < 3; ++frame) {
+        w.redraw();
+        QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), band), 0);
+    }
+    // The next move takes out the band the last picture has, and no ghost of it stays behind.
+    QTest::mouseMove(&w, QPoint(200, 150));
+    QTest::mouseMove(&w, QPoint(250, 200));
+    QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), band), 0);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), plain), 0);
+}
+
+void tst_Kinetic_window::layersAreServedButOnlyTheToolsDraw()
 {
     Shown_widget s;
     QVERIFY(s.exposed);
@@ -362,7 +393,7 @@ void tst_Kinetic_window::layersAreServedButNotDrawn()
     s.w->redraw();
     QCOMPARE(l.asked, 1);
     QCOMPARE(host.draws, 0);
-    QCOMPARE(tool.draws, 0);
+    QCOMPARE(tool.draws, 1); // its overlay, over the listener's picture
 
     QTest::keyClick(s.w, Qt::Key_A);
     QCOMPARE(host.keys, 1);
@@ -390,27 +421,11 @@ struct Scene_listener : Qt_widget_2_core::Listener
 };
 
 // The share of pixels of \a a that are within \a tolerance of \a b's in every channel.
-double similarity(const QImage& a, const QImage& b, int tolerance)
-{
-    int same = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            same += std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance &&
-                std::abs(qBlue(p) - qBlue(q)) <= tolerance;
-        }
-    return double(same) / (a.width() * a.height());
-}
-
 } // namespace
 
 void tst_Kinetic_window::printAndExportShowTheListenersPicture()
 {
-    struct Printing_widget : Qt_widget_2_core
-    {
-        using Qt_widget::render_to_printer;
-        using Qt_widget_2_core::Qt_widget_2_core;
-    } w(nullptr);
+    Qt_widget_2_core w(nullptr);
     w.resize(200, 100);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -439,14 +454,14 @@ void tst_Kinetic_window::printAndExportShowTheListenersPicture()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(dir.filePath("page.pdf"));
-    w.render_to_printer(printer);
+    QVERIFY(w.print(printer)); // the public way, as the kinetic window's widget cannot be subclassed
     QCOMPARE(l.asked, 4);
     QCOMPARE(zarn_test::pageCount(dir.filePath("page.pdf")), 1);
     const QImage page = zarn_test::sheets(dir.filePath("page.pdf"), w.logicalDpiX()).value(0);
     QVERIFY(!page.isNull());
     const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
     const QImage printed = page.copy(QRect(printable.topLeft(), screen.size()));
-    const double same = similarity(printed, screen, 48);
+    const double same = zarn_test::similarity(printed, screen, 48);
     QVERIFY2(same > 0.98, qPrintable(QString::number(same)));
 
     // Neither asked the layers or emitted the redraw signals, as the screen's redraw does not, and the
