@@ -111,6 +111,29 @@ struct Shown
     Qt_widget* w = new Qt_widget(window.get());
 };
 
+/// A shown main window with its widget, both on the heap, for a test that deletes one of them.
+struct Doomed
+{
+    Doomed()
+    {
+        window->resize(300, 200);
+        window->setCentralWidget(w);
+        window->show();
+        shown = QTest::qWaitForWindowExposed(window);
+    }
+    /// Deletes the window, with the widget, or the widget alone.
+    void kill(bool whole_window)
+    {
+        if (whole_window)
+            delete window;
+        else
+            delete w.data();
+    }
+    QMainWindow* window = new QMainWindow;
+    QPointer<Qt_widget> w = new Qt_widget(window);
+    bool shown = false;
+};
+
 /// Counts the paint events of its widget: each one a picture that reached the screen.
 class Paint_counter : public QObject
 {
@@ -220,12 +243,10 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     QFETCH(bool, by_key);
     QFETCH(bool, from_slot);
 
-    auto* window = new QMainWindow;
-    window->resize(300, 200);
-    QPointer<Qt_widget> w = new Qt_widget(window);
-    window->setCentralWidget(w);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Doomed d;
+    QVERIFY(d.shown);
+    QMainWindow* window = d.window;
+    const QPointer<Qt_widget>& w = d.w;
 
     // The deleter comes first, so that an ordinary layer and a standard one are still to be served after it.
     Host_layer deleter, later, standard;
@@ -233,12 +254,7 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     w->attach(&later);
     Test_access::attach_standard(*w, &standard);
     standard.does_eat_events = false;
-    const auto kill = [&] {
-        if (whole_window)
-            delete window;
-        else
-            delete w.data();
-    };
+    const auto kill = [&] { d.kill(whole_window); };
     if (from_slot && by_key)
         connect(w, &Qt_widget::s_keyPressEvent, window, kill);
     else if (from_slot)
@@ -299,32 +315,23 @@ void tst_host_mistakes::drawingSlotMayDeleteTheWidgetOrItsWindow()
     QFETCH(bool, whole_window);
     QFETCH(Redrawing_call, call);
 
-    auto* window = new QMainWindow;
-    window->resize(300, 200);
-    QPointer<Qt_widget> w = new Qt_widget(window);
-    window->setCentralWidget(w);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Doomed d;
+    QVERIFY(d.shown);
     Host_layer later;
-    w->attach(&later);
-    QSignalSpy announced(w.data(), &Qt_widget::rangesChanged);
-    connect(w, signal, window, [&] {
-        if (whole_window)
-            delete window;
-        else
-            delete w.data();
-    });
+    d.w->attach(&later);
+    QSignalSpy announced(d.w.data(), &Qt_widget::rangesChanged);
+    connect(d.w, signal, d.window, [&] { d.kill(whole_window); });
     const int draws_before = later.draws;
 
-    call(*w);
+    call(*d.w);
 
-    QVERIFY2(w.isNull(), "the slot deleted the widget");
+    QVERIFY2(d.w.isNull(), "the slot deleted the widget");
     QCOMPARE(announced.count(), 0);
     // The layers draw after redraw_on_back(): a slot of that one leaves them nothing to draw on.
     if (signal == &Qt_widget::redraw_on_back)
         QCOMPARE(later.draws, draws_before);
     if (!whole_window)
-        delete window;
+        delete d.window;
 
     // A new widget draws as ever.
     Shown again;

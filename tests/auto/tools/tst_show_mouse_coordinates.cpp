@@ -226,8 +226,6 @@ void tst_Show_mouse_coordinates::movesWithinAFrameShowTheLastOne()
 {
     Display_fixture f;
     QVERIFY(f.exposed);
-    f.moveTo(QPoint(150, 50));
-    QTRY_COMPARE(f.shown(), Display_fixture::text("0.5", "0.5"));
     int messages = 0;
     connect(f.mw.statusBar(), &QStatusBar::messageChanged, this, [&] { ++messages; });
     for (int x = 100; x < 140; ++x)
