@@ -6,9 +6,9 @@
 // the unlock that releases the last lock asks the Screen_copy (Qt_widget_screen_p.h) what to refresh: the
 // region of an open tool overlay (internal::Overlay_refresh) when the screen showed all of the pixmap as it
 // began, else everything; repaint() then brings paintEvent(), which copies the pixmap, moved by the live-pan
-// offset that a pan layer's internal::Shifted_picture set. After a paint event that leaves the screen
-// showing the pixmap, the painter records until get_painter() puts it on the pixmap again: drawing through
-// a kept painter is played into the pixmap, and makes the next refresh whole, before anything reads it.
+// offset that a pan layer's internal::Shifted_picture set. After every paint event, and after an overlay
+// that needed none, the painter records until get_painter() puts it on the pixmap again: drawing through a
+// kept painter is played into the pixmap, and makes the next refresh whole, before anything reads it.
 //
 // A page: print_to_ps() -> render_to_printer() -> print(page) -> render_through(page), export ->
 // render_through(file): draw_picture(false) in a Drawing_pass that makes get_painter() answer the page and
