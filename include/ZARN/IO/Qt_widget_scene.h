@@ -16,7 +16,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace ZARN {
@@ -106,9 +108,11 @@ public:
     Item add_circle(const QPointF& centre, double radius, int style = 0);
     /// \a text with its baseline's left end at \a anchor.
     Item add_text(const QPointF& anchor, const QString& text, int style = 0);
-    template <class Range>
+    /// add_polyline() of a range of points with x() and y() (QPolygonF, a vector of the host's points).
+    template <class Range, class = decltype(std::begin(std::declval<const Range&>()))>
     Item add_polyline(const Range& points, int style = 0);
-    template <class Range>
+    /// add_polygon() of a range of points with x() and y().
+    template <class Range, class = decltype(std::begin(std::declval<const Range&>()))>
     Item add_polygon(const Range& points, int style = 0);
     ///@}
 
@@ -211,7 +215,7 @@ private:
     bool bulk_changed = false;
 };
 
-template <class Range>
+template <class Range, class>
 Qt_widget_scene::Item Qt_widget_scene::add_polyline(const Range& points, int style)
 {
     std::vector<QPointF> p;
@@ -220,7 +224,7 @@ Qt_widget_scene::Item Qt_widget_scene::add_polyline(const Range& points, int sty
     return add_polyline(p.data(), p.size(), style);
 }
 
-template <class Range>
+template <class Range, class>
 Qt_widget_scene::Item Qt_widget_scene::add_polygon(const Range& points, int style)
 {
     std::vector<QPointF> p;
