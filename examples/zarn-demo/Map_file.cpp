@@ -139,8 +139,9 @@ Map_file::Result Map_file::read(const QString& path)
 {
     QString ogr_why;
     if (has_ogr()) {
+        // A file OGR opens but finds no line in (a CSV driver takes many texts) may still be GMT's text.
         Result r = read_ogr(path, ogr_why);
-        if (r.ok || ogr_why.isEmpty())
+        if (r.ok)
             return r;
     }
     QFile file(path);
@@ -190,8 +191,7 @@ bool Map_file::has_ogr()
     return true;
 }
 
-// An empty \a why_not with a refused result means the file is OGR's and what is wrong is said; a non-empty
-// one that OGR does not take it, and why, for the text reader to try.
+// A refusal says why in \a why_not, for the message of a file that the text reader refuses as well.
 Map_file::Result Map_file::read_ogr(const QString& path, QString& why_not)
 {
     Result r;
@@ -217,10 +217,12 @@ Map_file::Result Map_file::read_ogr(const QString& path, QString& why_not)
     GDALClose(ds);
     if (r.starts.empty()) {
         r.vertices.clear();
-        r.error = QStringLiteral("%1: GDAL reads it (%2), but it holds no line or polygon").arg(path, r.format);
+        why_not = QStringLiteral("GDAL's %1 driver opens it, but it holds no line or polygon").arg(r.format);
         return r;
     }
     finish(r, path);
+    if (!r.ok)
+        why_not = r.error;
     return r;
 }
 

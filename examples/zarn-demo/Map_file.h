@@ -34,7 +34,7 @@ public:
     static bool has_ogr();
 
     /*!
-      Reads \a path: through OGR when the build has it and OGR opens the file as vectors, else as GMT
+      Reads \a path: through OGR when the build has it and OGR finds lines in the file, else as GMT
       multi-segment text. Refused, with a message that names the file (and the line at fault in text): a
       file that cannot be opened, that neither reader takes, or that holds no line of two vertices or more.
     */
