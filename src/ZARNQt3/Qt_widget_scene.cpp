@@ -2,12 +2,14 @@
 #include <ZARN/IO/Qt_widget_scene.h>
 
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/World_painter.h>
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ZARN {
 
@@ -431,56 +433,61 @@ void Qt_widget_scene::for_each_meeting(const Box& w, F&& f) const
     }
 }
 
+void Qt_widget_scene::apply_style(Qt_widget& w, const Style& s)
+{
+    w.setColor(s.color);
+    w.setLineWidth(s.width);
+    w.get_painter().setBrush(s.fill.isValid() ? QBrush(s.fill) : QBrush());
+    w.setPointStyle(s.point_style);
+    w.setPointSize(s.point_size);
+}
+
 void Qt_widget_scene::draw()
 {
     if (!widget || live == 0)
         return;
     Qt_widget& w = *widget;
+    QPainter& p = w.get_painter();
+    const QPen pen = p.pen();
+    const QBrush brush = p.brush();
+    const PointStyle point_style = w.pointStyle();
+    const unsigned int point_size = w.pointSize();
     const double r = reach();
     const Box window{w.x_min() - r / w.x_scal(), w.y_min() - r / w.y_scal(), w.x_max() + r / w.x_scal(),
                      w.y_max() + r / w.y_scal()};
-    QPainter& p = w.get_painter();
-    p.save();
-    int current = -1;
-    for_each_meeting(window, [&](Item i) {
-        const int s = item_style(i);
-        if (s != current) {
-            current = s;
-            const Style& st = styles[std::size_t(s)];
-            QPen pen(st.color, st.width);
-            p.setPen(pen);
-            p.setBrush(st.fill.isValid() ? QBrush(st.fill) : QBrush());
-        }
-        draw_item(i);
-    });
-    p.restore();
+    {
+        // A World_painter reads the line width and the marker when it is made: one a run of items of
+        // one style.
+        std::optional<World_painter> painter;
+        int current = -1;
+        for_each_meeting(window, [&](Item i) {
+            const int s = item_style(i);
+            if (s != current) {
+                current = s;
+                painter.reset();
+                apply_style(w, styles[std::size_t(s)]);
+                painter.emplace(w);
+            }
+            draw_item(*painter, i);
+        });
+    }
+    p.setPen(pen);
+    p.setBrush(brush);
+    w.setPointStyle(point_style);
+    w.setPointSize(point_size);
 }
 
-void Qt_widget_scene::draw_item(Item item) const
+void Qt_widget_scene::draw_item(World_painter& p, Item item) const
 {
-    const Qt_widget& w = *widget;
-    QPainter& p = widget->get_painter();
-    const auto px = [&w](const QPointF& q) {
-        return QPointF((q.x() - w.x_min()) * w.x_scal(), (w.y_max() - q.y()) * w.y_scal());
-    };
     const Record& r = records[item];
     const QPointF* v = vertices.data() + r.first;
     switch (kind(item)) {
-    case Kind::Point: p.drawPoint(px(v[0])); break;
-    case Kind::Segment: p.drawLine(px(v[0]), px(v[1])); break;
-    case Kind::Polyline:
-    case Kind::Polygon: {
-        std::vector<QPointF> q(r.count);
-        for (std::size_t i = 0; i < r.count; ++i)
-            q[i] = px(v[i]);
-        if (kind(item) == Kind::Polyline)
-            p.drawPolyline(q.data(), int(q.size()));
-        else
-            p.drawPolygon(q.data(), int(q.size()));
-        break;
-    }
-    case Kind::Circle: p.drawEllipse(px(v[0]), v[1].x() * w.x_scal(), v[1].x() * w.y_scal()); break;
-    case Kind::Text: p.drawText(px(v[0]), texts.value(item)); break;
+    case Kind::Point: p.draw_point(v[0].x(), v[0].y()); break;
+    case Kind::Segment: p.draw_segment(v[0].x(), v[0].y(), v[1].x(), v[1].y()); break;
+    case Kind::Polyline: p.draw_polyline(v, qsizetype(r.count)); break;
+    case Kind::Polygon: p.draw_polygon(v, qsizetype(r.count)); break;
+    case Kind::Circle: p.draw_circle(v[0].x(), v[0].y(), v[1].x()); break;
+    case Kind::Text: p.draw_text(v[0].x(), v[0].y(), texts.value(item)); break;
     case Kind::Removed: break;
     }
 }
@@ -488,16 +495,14 @@ void Qt_widget_scene::draw_item(Item item) const
 double Qt_widget_scene::distance(Item item, const QPointF& pixel, int& vertex) const
 {
     const Qt_widget& w = *widget;
-    const auto px = [&w](const QPointF& q) {
-        return QPointF((q.x() - w.x_min()) * w.x_scal(), (w.y_max() - q.y()) * w.y_scal());
-    };
+    const World_mapping px(w);
     const Record& r = records[item];
     const QPointF* v = vertices.data() + r.first;
     const Style& st = styles[std::size_t(item_style(item))];
     vertex = 0;
     switch (kind(item)) {
     case Kind::Point: {
-        const QPointF d = px(v[0]) - pixel;
+        const QPointF d = px(v[0].x(), v[0].y()) - pixel;
         return std::max(0.0, std::hypot(d.x(), d.y()) - st.point_size / 2.0);
     }
     case Kind::Segment:
@@ -507,7 +512,7 @@ double Qt_widget_scene::distance(Item item, const QPointF& pixel, int& vertex) c
         q.reserve(r.count);
         for (std::size_t i = 0; i < r.count; ++i)
             if (finite(v[i]))
-                q.push_back(px(v[i]));
+                q.push_back(px(v[i].x(), v[i].y()));
         if (q.empty())
             return std::numeric_limits<double>::infinity();
         double best = std::numeric_limits<double>::infinity(), best_vertex = best;
@@ -528,14 +533,14 @@ double Qt_widget_scene::distance(Item item, const QPointF& pixel, int& vertex) c
         return best;
     }
     case Kind::Circle: {
-        const QPointF d = (pixel - px(v[0]));
+        const QPointF d = (pixel - px(v[0].x(), v[0].y()));
         const double rad = std::abs(v[1].x()) * w.x_scal();
         const double from_centre = std::hypot(d.x(), d.y());
         return st.fill.isValid() && from_centre <= rad ? 0 : std::abs(from_centre - rad);
     }
     case Kind::Text: {
         const QFontMetricsF fm(widget->get_painter().font());
-        const QRectF box = fm.boundingRect(texts.value(item)).translated(px(v[0]));
+        const QRectF box = fm.boundingRect(texts.value(item)).translated(px(v[0].x(), v[0].y()));
         const double dx = std::max({box.left() - pixel.x(), 0.0, pixel.x() - box.right()});
         const double dy = std::max({box.top() - pixel.y(), 0.0, pixel.y() - box.bottom()});
         return std::hypot(dx, dy);

@@ -53,6 +53,8 @@ namespace ZARN {
   is never drawn nor picked. Item numbers are never reused, not even after remove(): clear() alone starts
   again from 0.
 */
+class World_painter;
+
 class ZARN_QT3_EXPORT Qt_widget_scene : public Qt_widget_layer
 {
     Q_OBJECT
@@ -171,8 +173,13 @@ public:
     std::vector<Item> items_meeting(const QRectF& r) const;
     ///@}
 
-    /// Draws the items that meet the widget's window, in order.
+    /// Draws the items that meet the widget's window, in order. The widget's pen, brush, point style and
+    /// point size are as they were afterwards.
     void draw() override;
+
+    /// Sets the drawing state of \a w to style \a s, as the scene does before drawing an item of it: pen
+    /// colour and width, brush (none when the fill is invalid), point style and size.
+    static void apply_style(Qt_widget& w, const Style& s);
 
 private:
     struct Record
@@ -195,7 +202,7 @@ private:
     /// Calls \a f on each live item whose box meets \a w, once, in drawing order.
     template <class F>
     void for_each_meeting(const internal::Scene_index::Box& w, F&& f) const;
-    void draw_item(Item item) const;
+    void draw_item(World_painter& p, Item item) const;
     double distance(Item item, const QPointF& pixel, int& vertex) const;
     bool meets(Item item, const QRectF& r) const;
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The picture a scene must give: every item drawn, in order, with nothing skipped.
+// The picture a scene must give: every item drawn in order through the widget's stream operators, with
+// nothing skipped, each in its style.
 #ifndef ZARN_TEST_SCENE_REFERENCE_H
 #define ZARN_TEST_SCENE_REFERENCE_H
 
+#include <ZARN/Geometry_2.h>
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/Qt_widget_geometry.h>
 #include <ZARN/IO/Qt_widget_scene.h>
 
-#include <QPainter>
+#include <QLineF>
 
 #include <vector>
 
@@ -15,32 +18,24 @@ namespace scene_reference {
 inline void draw_every_item(ZARN::Qt_widget& w, const ZARN::Qt_widget_scene& scene)
 {
     using Kind = ZARN::Qt_widget_scene::Kind;
-    QPainter& p = w.get_painter();
-    p.save();
-    const auto px = [&w](const QPointF& q) {
-        return QPointF((q.x() - w.x_min()) * w.x_scal(), (w.y_max() - q.y()) * w.y_scal());
-    };
+    using Circle = ZARN::Circle_2<ZARN::Simple_cartesian<double>>;
+    using Point = ZARN::Point_2<ZARN::Simple_cartesian<double>>;
     for (ZARN::Qt_widget_scene::Item i = 0; i < scene.end(); ++i) {
         if (!scene.contains(i))
             continue;
-        const ZARN::Qt_widget_scene::Style& st = scene.style(scene.item_style(i));
-        p.setPen(QPen(st.color, st.width));
-        p.setBrush(st.fill.isValid() ? QBrush(st.fill) : QBrush());
+        ZARN::Qt_widget_scene::apply_style(w, scene.style(scene.item_style(i)));
         const QPointF* v = scene.points(i);
-        std::vector<QPointF> q;
-        for (std::size_t k = 0; k < scene.points_count(i); ++k)
-            q.push_back(px(v[k]));
+        const std::vector<QPointF> points(v, v + scene.points_count(i));
         switch (scene.kind(i)) {
-        case Kind::Point: p.drawPoint(q[0]); break;
-        case Kind::Segment: p.drawLine(q[0], q[1]); break;
-        case Kind::Polyline: p.drawPolyline(q.data(), int(q.size())); break;
-        case Kind::Polygon: p.drawPolygon(q.data(), int(q.size())); break;
-        case Kind::Circle: p.drawEllipse(q[0], scene.radius(i) * w.x_scal(), scene.radius(i) * w.y_scal()); break;
-        case Kind::Text: p.drawText(q[0], scene.text(i)); break;
+        case Kind::Point: w << v[0]; break;
+        case Kind::Segment: w << QLineF(v[0], v[1]); break;
+        case Kind::Polyline: w << ZARN::polyline_of(points); break;
+        case Kind::Polygon: w << ZARN::polygon_of(points); break;
+        case Kind::Circle: w << Circle(Point(v[0].x(), v[0].y()), scene.radius(i)); break;
+        case Kind::Text: w << ZARN::text_at(v[0], scene.text(i)); break;
         case Kind::Removed: break;
         }
     }
-    p.restore();
 }
 
 } // namespace scene_reference
