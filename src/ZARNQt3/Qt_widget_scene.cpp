@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -442,12 +443,53 @@ void Qt_widget_scene::apply_style(Qt_widget& w, const Style& s)
     w.setPointSize(s.point_size);
 }
 
+// Device pixels as a scale and shift of the widget's pixels.
+struct Qt_widget_scene::Device_grid
+{
+    double sx, sy, dx, dy;
+};
+
+void Qt_widget_scene::set_merging(bool on)
+{
+    if (merge == on)
+        return;
+    merge = on;
+    changed();
+}
+
+const std::vector<QPointF>& Qt_widget_scene::thinned(const QPointF* v, std::size_t n, const World_mapping& m,
+                                                     const Device_grid& g)
+{
+    kept.clear();
+    const auto dev_x = [&](const QPointF& q) { return m.x(q.x()) * g.sx + g.dx; };
+    const auto dev_y = [&](const QPointF& q) { return m.y(q.y()) * g.sy + g.dy; };
+    // Runs of vertices in one device pixel: the first and the last of each.
+    {
+        std::size_t i = 0;
+        while (i < n) {
+            const double px = std::floor(dev_x(v[i])), py = std::floor(dev_y(v[i]));
+            std::size_t j = i + 1;
+            while (j < n && std::floor(dev_x(v[j])) == px && std::floor(dev_y(v[j])) == py)
+                ++j;
+            kept.push_back(v[i]);
+            if (j - 1 != i)
+                kept.push_back(v[j - 1]);
+            i = j;
+        }
+        return kept;
+    }
+    return kept;
+}
+
 void Qt_widget_scene::draw()
 {
+    drawn = 0;
     if (!widget || live == 0)
         return;
     Qt_widget& w = *widget;
     QPainter& p = w.get_painter();
+    const QTransform device = p.deviceTransform();
+    const Device_grid grid{device.m11(), device.m22(), device.dx(), device.dy()};
     const QPen pen = p.pen();
     const QBrush brush = p.brush();
     const PointStyle point_style = w.pointStyle();
@@ -468,7 +510,7 @@ void Qt_widget_scene::draw()
                 apply_style(w, styles[std::size_t(s)]);
                 painter.emplace(w);
             }
-            draw_item(*painter, i);
+            draw_item(*painter, i, merge ? &grid : nullptr);
         });
     }
     p.setPen(pen);
@@ -477,11 +519,19 @@ void Qt_widget_scene::draw()
     w.setPointSize(point_size);
 }
 
-void Qt_widget_scene::draw_item(World_painter& p, Item item) const
+void Qt_widget_scene::draw_item(World_painter& p, Item item, const Device_grid* grid)
 {
     const Record& r = records[item];
     const QPointF* v = vertices.data() + r.first;
-    switch (kind(item)) {
+    const Kind k = kind(item);
+    if (k == Kind::Polyline && grid && r.count > 2) {
+        const std::vector<QPointF>& t = thinned(v, r.count, p.mapping(), *grid);
+        drawn += t.size();
+        p.draw_polyline(t.data(), qsizetype(t.size()));
+        return;
+    }
+    drawn += points_count(item);
+    switch (k) {
     case Kind::Point: p.draw_point(v[0].x(), v[0].y()); break;
     case Kind::Segment: p.draw_segment(v[0].x(), v[0].y(), v[1].x(), v[1].y()); break;
     case Kind::Polyline: p.draw_polyline(v, qsizetype(r.count)); break;

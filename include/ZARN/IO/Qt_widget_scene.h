@@ -23,6 +23,9 @@
 
 namespace ZARN {
 
+class World_painter;
+struct World_mapping;
+
 /*!
   A layer that holds geometry in world units and draws it on every redraw of its widget, in the order the
   items were added: an item added later is drawn over those before it. Attach it as any layer
@@ -48,13 +51,25 @@ namespace ZARN {
   vertices. A replacement that changes an item's vertex count leaves its old vertices unused until the
   scene compacts them, which it does when they outnumber the used ones.
 
+  Dense views: when many vertices of a polyline fall into one pixel (the whole world on one screen), the
+  exact picture still hands every vertex of a visible item to Qt. Dropping a vertex that lands in the same
+  cell of Qt's 1/64-pixel grid as the one before it (a segment of length zero there) was measured: it
+  changes 1 to 3 pixels in some 10,000 lit ones on dense random lines, so the exact picture keeps them
+  all; what it skips exactly is every item off the window (the index) and every part of one off the
+  window (the operators' clipping).
+
+  set_merging(true) merges polylines: of a run of consecutive vertices in one device pixel, only the
+  first and the last are drawn. The picture then differs from the exact one within this bound, tested on
+  dense random lines of about three steps a pixel (the worst case measured: 8% at scale 2) and measured
+  on the GSHHG shorelines by the benchmark: at most 10% of the pixels lit in either picture differ, and
+  each differing pixel has a pixel of its colour in the other picture at most one device pixel plus twice
+  the pen's width away (the reach of a mitred corner, which the merged line may no longer have).
+
   Coordinates that are NaN or infinite are kept, and drawn as the operators draw them (nothing for the
   primitive they belong to); they take no part in an item's box, and an item without any finite vertex
   is never drawn nor picked. Item numbers are never reused, not even after remove(): clear() alone starts
   again from 0.
 */
-class World_painter;
-
 class ZARN_QT3_EXPORT Qt_widget_scene : public Qt_widget_layer
 {
     Q_OBJECT
@@ -173,6 +188,15 @@ public:
     std::vector<Item> items_meeting(const QRectF& r) const;
     ///@}
 
+    /// \name Dense views
+    ///@{
+    /// Whether polylines are merged to two vertices a pixel (off: the exact picture). Repaints.
+    void set_merging(bool on);
+    bool merging() const { return merge; }
+    /// Vertices that the last draw() handed to the painter, of those of the items it drew.
+    std::size_t drawn_vertices() const { return drawn; }
+    ///@}
+
     /// Draws the items that meet the widget's window, in order. The widget's pen, brush, point style and
     /// point size are as they were afterwards.
     void draw() override;
@@ -202,7 +226,10 @@ private:
     /// Calls \a f on each live item whose box meets \a w, once, in drawing order.
     template <class F>
     void for_each_meeting(const internal::Scene_index::Box& w, F&& f) const;
-    void draw_item(World_painter& p, Item item) const;
+    struct Device_grid;
+    void draw_item(World_painter& p, Item item, const Device_grid* grid);
+    /// The vertices of a polyline that draw()'s rules for dense views keep, in scratch.
+    const std::vector<QPointF>& thinned(const QPointF* v, std::size_t n, const World_mapping& m, const Device_grid& g);
     double distance(Item item, const QPointF& pixel, int& vertex) const;
     bool meets(Item item, const QRectF& r) const;
 
@@ -220,6 +247,9 @@ private:
     std::size_t pending_from = 0;    // during a bulk, items from here on are not yet in the index
     int bulk = 0;
     bool bulk_changed = false;
+    bool merge = false;
+    std::size_t drawn = 0;
+    std::vector<QPointF> kept; // scratch of thinned()
 };
 
 template <class Range, class>

@@ -84,6 +84,50 @@ void fill_random(Qt_widget_scene& s, int n, unsigned seed)
     s.end_bulk();
 }
 
+// Long random walks whose steps span from far below a pixel to a few pixels: the dense views of a map.
+void fill_walks(Qt_widget_scene& s, int walks, int steps, unsigned seed, int style)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> pos(0, 1000), angle(0, 6.2832);
+    std::exponential_distribution<double> length(2);
+    s.begin_bulk();
+    for (int k = 0; k < walks; ++k) {
+        std::vector<QPointF> p{{pos(gen), pos(gen)}};
+        for (int i = 1; i < steps; ++i) {
+            const double a = angle(gen), d = length(gen) * (gen() % 8 == 0 ? 10 : 0.05);
+            p.push_back(p.back() + QPointF(d * std::cos(a), d * std::sin(a)));
+        }
+        s.add_polyline(p.data(), p.size(), style);
+    }
+    s.end_bulk();
+}
+
+// Each pixel where \a a and \a b differ has one of its colour at most \a reach pixels away in the other.
+bool differencesWithin(const QImage& a, const QImage& b, int reach)
+{
+    const auto near = [reach](const QImage& in, int x, int y, QRgb c) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (in.rect().contains(x + dx, y + dy) && in.pixel(x + dx, y + dy) == c)
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && (!near(b, x, y, a.pixel(x, y)) || !near(a, x, y, b.pixel(x, y))))
+                return false;
+    return true;
+}
+
+int litPixels(const QImage& a, const QImage& b)
+{
+    int lit = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            lit += a.pixel(x, y) != qRgb(255, 255, 255) || b.pixel(x, y) != qRgb(255, 255, 255);
+    return lit;
+}
+
 } // namespace
 
 class tst_Scene : public QObject
@@ -95,6 +139,10 @@ private slots:
 
     void pictureEqualsDrawingEveryItem_data();
     void pictureEqualsDrawingEveryItem();
+    void denseLinesDrawExactly_data();
+    void denseLinesDrawExactly();
+    void mergingStaysWithinItsBound_data();
+    void mergingStaysWithinItsBound();
     void editsKeepThePictureExact();
     void eachEditRepaintsOnce();
     void indexFindsEveryBoxThatMeets();
@@ -149,6 +197,78 @@ void tst_Scene::pictureEqualsDrawingEveryItem()
         if (zoom <= 100 && cx < 1000)
             QVERIFY(zarn_test::differingPixels(a, QImage(a.size(), a.format())) > 0);
     }
+}
+
+void tst_Scene::denseLinesDrawExactly_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<unsigned>("width");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("one pixel, whole") << QColor(Qt::black) << 1u << 1.0;
+    QTest::newRow("cosmetic, whole") << QColor(Qt::blue) << 0u << 1.0;
+    QTest::newRow("one pixel, zoomed out") << QColor(Qt::black) << 1u << 0.2;
+    QTest::newRow("one pixel, zoomed in") << QColor(Qt::black) << 1u << 20.0;
+    QTest::newRow("translucent") << QColor(0, 0, 255, 120) << 1u << 1.0;
+    QTest::newRow("wide") << QColor(Qt::darkGreen) << 3u << 1.0;
+}
+
+// Where many vertices fall into one pixel, the picture is still that of every vertex drawn, and every
+// vertex of what it draws goes to the painter.
+void tst_Scene::denseLinesDrawExactly()
+{
+    QFETCH(QColor, color);
+    QFETCH(unsigned, width);
+    QFETCH(double, zoom);
+    for (unsigned seed : {1u, 2u}) {
+        Qt_widget_scene scene(nullptr, "scene");
+        const int style = scene.add_style({color, width, QColor(), ZARN::DISC, 4});
+        fill_walks(scene, 40, 3000, seed, style);
+        Shown ours(&scene);
+        Shown reference;
+        QVERIFY(ours.ok && reference.ok);
+        connect(&reference.w, &Qt_widget::custom_redraw, &reference.w,
+                [&] { scene_reference::draw_every_item(reference.w, scene); });
+        ours.w.zoom(zoom, 500, 500);
+        reference.w.zoom(zoom, 500, 500);
+        QCOMPARE(zarn_test::differingPixels(ours.picture(), reference.picture()), 0);
+        if (zoom <= 1)
+            QCOMPARE(scene.drawn_vertices(), std::size_t(40 * 3000));
+    }
+}
+
+void tst_Scene::mergingStaysWithinItsBound_data()
+{
+    QTest::addColumn<unsigned>("width");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("one pixel, whole") << 1u << 1.0;
+    QTest::newRow("one pixel, zoomed out") << 1u << 0.3;
+    QTest::newRow("one pixel, zoomed in") << 1u << 8.0;
+    QTest::newRow("two pixels, whole") << 2u << 1.0;
+}
+
+// The merged picture against the exact one: the bound the scene's documentation gives.
+void tst_Scene::mergingStaysWithinItsBound()
+{
+    QFETCH(unsigned, width);
+    QFETCH(double, zoom);
+    Qt_widget_scene exact(nullptr, "exact"), merged(nullptr, "merged");
+    for (Qt_widget_scene* s : {&exact, &merged})
+        fill_walks(*s, 40, 3000, 9, s->add_style({QColor(Qt::black), width, QColor(), ZARN::DISC, 4}));
+    merged.set_merging(true);
+    QVERIFY(merged.merging());
+    Shown a(&exact), b(&merged);
+    QVERIFY(a.ok && b.ok);
+    a.w.zoom(zoom, 500, 500);
+    b.w.zoom(zoom, 500, 500);
+    const QImage pa = a.picture(), pb = b.picture();
+    const int differ = zarn_test::differingPixels(pa, pb), lit = litPixels(pa, pb);
+    QVERIFY(lit > 0);
+    QVERIFY2(differ * 10 <= lit, qPrintable(QStringLiteral("%1 of %2 lit pixels differ").arg(differ).arg(lit)));
+        // A mitred corner of the exact picture reaches twice the pen's width past its vertex.
+    QVERIFY(differencesWithin(pa, pb, 1 + 2 * int(std::max(width, 1u) * a.w.devicePixelRatio())));
+    if (zoom <= 1)
+        QVERIFY2(merged.drawn_vertices() < exact.drawn_vertices() / 2,
+                 qPrintable(QStringLiteral("%1 merged, %2 exact").arg(merged.drawn_vertices()).arg(exact.drawn_vertices())));
 }
 
 void tst_Scene::editsKeepThePictureExact()
