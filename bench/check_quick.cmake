@@ -23,6 +23,17 @@ foreach(key redraw wheel_notch zoomrect_move zoomrect_move_noreadout pan_move pa
     list(APPEND keys ${key}/1000 ${key}/1000/floor)
 endforeach()
 list(APPEND keys route_move/0 route_move/10 route_move/100 trackball_step history_save)
+# The retained scene and its peers, on 10,000 random segments.
+foreach(view all 1pct 0.01pct)
+    foreach(key scene_redraw qgv_scene_redraw qcp_scene_redraw)
+        list(APPEND keys ${key}/${view}/10000 ${key}/${view}/10000/floor)
+    endforeach()
+endforeach()
+foreach(key naive_redraw/10000 scene_wheel_notch/1pct/10000 scene_live_pan_move/1pct/10000
+            qcp_scene_wheel_notch/1pct/10000)
+    list(APPEND keys ${key} ${key}/floor)
+endforeach()
+list(APPEND keys scene_build/10000 scene_pick/10000)
 foreach(key IN LISTS keys)
     string(JSON value ERROR_VARIABLE err GET "${text}" "${key}")
     if(err)
