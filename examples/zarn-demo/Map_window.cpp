@@ -2,6 +2,7 @@
 #include "Map_window.h"
 
 #include "Demo_views.h"
+#include "Move_vertex_layer.h"
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_keyboard_navigation.h>
@@ -39,6 +40,7 @@ Map_window::Map_window(Demo_views* views, QWidget* parent) : QMainWindow(parent)
     widget_->attach(new ZARN::Qt_widget_middle_button_pan(this, "middle button pan"));
     widget_->attach(new ZARN::Qt_widget_keyboard_navigation(this, "keyboard navigation"));
     widget_->attach(new ZARN::Qt_widget_pinch_zoom(this, "pinch zoom"));
+    widget_->attach(new Move_vertex_layer(scene_, this));
     scene_->set_style(0, {QColor(20, 60, 140), 1, QColor(), ZARN::DISC, 4});
 
     status_ = new QLabel(this);
@@ -90,7 +92,8 @@ Outcome Map_window::take(Map_file::Result read, const QString& what)
     bounds_ = read.bounds;
     scene_->end_bulk();
     fit_window();
-    status_->setText(QStringLiteral("%1 (%2): %3 lines, %4 vertices, indexed and drawn in %5 ms")
+    status_->setText(QStringLiteral("%1 (%2): %3 lines, %4 vertices, indexed and drawn in %5 ms  |  right drag "
+                                    "moves the nearest vertex")
                          .arg(what, read.format)
                          .arg(read.starts.size())
                          .arg(read.vertices.size())

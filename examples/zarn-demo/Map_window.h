@@ -24,7 +24,8 @@ class Demo_views;
 /*!
   Opens a file through Map_file (File, Open map...), or, given none, the low-resolution GSHHG shorelines
   that GMT's `gmt coast` writes when Debian's gmt and gmt-gshhg-low are installed. A file that is not a map
-  is refused with a message and the view keeps what it showed.
+  is refused with a message and the view keeps what it showed. A right drag moves the vertex nearest to
+  the press (Move_vertex_layer), picked through the scene's index.
 */
 class Map_window : public QMainWindow
 {

@@ -35,6 +35,7 @@ private slots:
     void gshhgShorelinesOfGmtCoast();
     void vectorFilesThroughGdal();
     void refusedFileLeavesTheMapAsItWas();
+    void rightDragMovesTheNearestVertex();
 
 private:
     QString write(const QString& name, const QByteArray& bytes)
@@ -173,6 +174,35 @@ void tst_Map_file::refusedFileLeavesTheMapAsItWas()
     QCOMPARE(map->scene()->size(), std::size_t(2));
     QCOMPARE(map->widget()->x_min(), xmin);
     QCOMPARE(zarn_test::differingPixels(map->widget()->get_pixmap().toImage(), before), 0);
+}
+
+void tst_Map_file::rightDragMovesTheNearestVertex()
+{
+    zarn_test::failOnAnyWarning();
+    zarn_demo::Demo_views views;
+    zarn_demo::Map_window map(&views);
+    map.setAttribute(Qt::WA_DeleteOnClose, false);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    QVERIFY(map.load_file(write(QStringLiteral("drag.txt"), "> a\n0 0\n10 10\n20 0\n> b\n5 5\n6 9\n")));
+    ZARN::Qt_widget* w = map.widget();
+    ZARN::Qt_widget_scene* scene = map.scene();
+    const auto pixel = [w](double x, double y) { return QPoint(w->x_pixel(x), w->y_pixel(y)); };
+    // Beside the apex of the first line, not on it: the apex is its nearest vertex.
+    const QPoint from = pixel(10, 10) + QPoint(2, 1), to = pixel(12, 4);
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, from);
+    QTest::mouseMove(w, to);
+    QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, to);
+    QCOMPARE(scene->points(0)[1], QPointF(w->x_real(to.x()), w->y_real(to.y())));
+    QCOMPARE(scene->points(0)[0], QPointF(0, 0));
+    QCOMPARE(scene->points(1)[1], QPointF(6, 9));
+    // Far from every line, a press takes nothing.
+    const QPointF before = scene->points(1)[0];
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, pixel(18, 9));
+    QTest::mouseMove(w, pixel(5, 5));
+    QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, pixel(5, 5));
+    QCOMPARE(scene->points(1)[0], before);
+    QCOMPARE(scene->points(0)[1], QPointF(w->x_real(to.x()), w->y_real(to.y())));
 }
 
 QTEST_MAIN(tst_Map_file)
