@@ -443,10 +443,12 @@ void Qt_widget_scene::apply_style(Qt_widget& w, const Style& s)
     w.setPointSize(s.point_size);
 }
 
-// Device pixels as a scale and shift of the widget's pixels.
+// Device pixels as a scale and shift of the widget's pixels, and the cells a device pixel is cut into along
+// each axis by the rule in force (0: none).
 struct Qt_widget_scene::Device_grid
 {
     double sx, sy, dx, dy;
+    double cells;
 };
 
 void Qt_widget_scene::set_merging(bool on)
@@ -461,22 +463,19 @@ const std::vector<QPointF>& Qt_widget_scene::thinned(const QPointF* v, std::size
                                                      const Device_grid& g)
 {
     kept.clear();
-    const auto dev_x = [&](const QPointF& q) { return m.x(q.x()) * g.sx + g.dx; };
-    const auto dev_y = [&](const QPointF& q) { return m.y(q.y()) * g.sy + g.dy; };
-    // Runs of vertices in one device pixel: the first and the last of each.
-    {
-        std::size_t i = 0;
-        while (i < n) {
-            const double px = std::floor(dev_x(v[i])), py = std::floor(dev_y(v[i]));
-            std::size_t j = i + 1;
-            while (j < n && std::floor(dev_x(v[j])) == px && std::floor(dev_y(v[j])) == py)
-                ++j;
-            kept.push_back(v[i]);
-            if (j - 1 != i)
-                kept.push_back(v[j - 1]);
-            i = j;
-        }
-        return kept;
+    const auto cell_x = [&](const QPointF& q) { return std::floor((m.x(q.x()) * g.sx + g.dx) * g.cells); };
+    const auto cell_y = [&](const QPointF& q) { return std::floor((m.y(q.y()) * g.sy + g.dy) * g.cells); };
+    // Runs of vertices in one cell: the first and the last of each.
+    std::size_t i = 0;
+    while (i < n) {
+        const double cx = cell_x(v[i]), cy = cell_y(v[i]);
+        std::size_t j = i + 1;
+        while (j < n && cell_x(v[j]) == cx && cell_y(v[j]) == cy)
+            ++j;
+        kept.push_back(v[i]);
+        if (j - 1 != i)
+            kept.push_back(v[j - 1]);
+        i = j;
     }
     return kept;
 }
@@ -489,7 +488,11 @@ void Qt_widget_scene::draw()
     Qt_widget& w = *widget;
     QPainter& p = w.get_painter();
     const QTransform device = p.deviceTransform();
-    const Device_grid grid{device.m11(), device.m22(), device.dx(), device.dy()};
+    // Where the exact rule was measured to hold: Qt's one-pixel line drawing, copying, not antialiased.
+    const bool plain = device.type() <= QTransform::TxScale && !p.testRenderHint(QPainter::Antialiasing) &&
+        p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const double device_scale = std::max(std::abs(device.m11()), std::abs(device.m22()));
+    Device_grid grid{device.m11(), device.m22(), device.dx(), device.dy(), 0};
     const QPen pen = p.pen();
     const QBrush brush = p.brush();
     const PointStyle point_style = w.pointStyle();
@@ -507,10 +510,13 @@ void Qt_widget_scene::draw()
             if (s != current) {
                 current = s;
                 painter.reset();
-                apply_style(w, styles[std::size_t(s)]);
+                const Style& st = styles[std::size_t(s)];
+                apply_style(w, st);
                 painter.emplace(w);
+                const bool thin = st.width == 0 || st.width * device_scale <= 1;
+                grid.cells = merge ? 1 : plain && thin && st.color.alpha() == 255 ? 128 : 0;
             }
-            draw_item(*painter, i, merge ? &grid : nullptr);
+            draw_item(*painter, i, grid);
         });
     }
     p.setPen(pen);
@@ -519,13 +525,13 @@ void Qt_widget_scene::draw()
     w.setPointSize(point_size);
 }
 
-void Qt_widget_scene::draw_item(World_painter& p, Item item, const Device_grid* grid)
+void Qt_widget_scene::draw_item(World_painter& p, Item item, const Device_grid& grid)
 {
     const Record& r = records[item];
     const QPointF* v = vertices.data() + r.first;
     const Kind k = kind(item);
-    if (k == Kind::Polyline && grid && r.count > 2) {
-        const std::vector<QPointF>& t = thinned(v, r.count, p.mapping(), *grid);
+    if (k == Kind::Polyline && grid.cells > 0 && r.count > 2) {
+        const std::vector<QPointF>& t = thinned(v, r.count, p.mapping(), grid);
         drawn += t.size();
         p.draw_polyline(t.data(), qsizetype(t.size()));
         return;

@@ -52,18 +52,24 @@ struct World_mapping;
   scene compacts them, which it does when they outnumber the used ones.
 
   Dense views: when many vertices of a polyline fall into one pixel (the whole world on one screen), the
-  exact picture still hands every vertex of a visible item to Qt. Dropping a vertex that lands in the same
-  cell of Qt's 1/64-pixel grid as the one before it (a segment of length zero there) was measured: it
-  changes 1 to 3 pixels in some 10,000 lit ones on dense random lines, so the exact picture keeps them
-  all; what it skips exactly is every item off the window (the index) and every part of one off the
-  window (the operators' clipping).
+  exact picture keeps what lights a pixel and drops what was measured to light none: of a run of
+  consecutive vertices within one cell of 1/128 device pixel (a cell that lies within one of the 1/64
+  grid Qt's line drawing rounds to), only the first and the last go to Qt; the segments between them have
+  length zero on Qt's grid. Measured on dense random lines: dropping every such vertex, the last of a run
+  too, changed 1 to 3 pixels in 10,000; keeping the last changed none. The rule holds for Qt's one-pixel
+  line drawing, so it is used for pens one device pixel wide (width 0, or 1 at scale 1) in an opaque
+  colour, copying, without antialiasing, on a painter that only scales and shifts; other pens (a width
+  of 1 at scale 2 is two device pixels) get every vertex. Besides, every item off the window is skipped
+  through the index, and every part of one off the window through the operators' clipping. The
+  exactness tests compare the pictures with drawing every vertex, at scale 1 and 2.
 
-  set_merging(true) merges polylines: of a run of consecutive vertices in one device pixel, only the
-  first and the last are drawn. The picture then differs from the exact one within this bound, tested on
-  dense random lines of about three steps a pixel (the worst case measured: 8% at scale 2) and measured
-  on the GSHHG shorelines by the benchmark: at most 10% of the pixels lit in either picture differ, and
-  each differing pixel has a pixel of its colour in the other picture at most one device pixel plus twice
-  the pen's width away (the reach of a mitred corner, which the merged line may no longer have).
+  set_merging(true) merges polylines further: of a run of consecutive vertices in one device pixel, only
+  the first and the last are drawn, whatever the pen. The picture then differs from the exact one within
+  this bound, tested on dense random lines of about three steps a pixel (the worst case measured: 8% at
+  scale 2) and measured on the GSHHG shorelines by the benchmark: at most 10% of the pixels lit in either
+  picture differ, and each differing pixel has a pixel of its colour in the other picture at most one
+  device pixel plus twice the pen's width away (the reach of a mitred corner, which the merged line may
+  no longer have).
 
   Coordinates that are NaN or infinite are kept, and drawn as the operators draw them (nothing for the
   primitive they belong to); they take no part in an item's box, and an item without any finite vertex
@@ -227,7 +233,7 @@ private:
     template <class F>
     void for_each_meeting(const internal::Scene_index::Box& w, F&& f) const;
     struct Device_grid;
-    void draw_item(World_painter& p, Item item, const Device_grid* grid);
+    void draw_item(World_painter& p, Item item, const Device_grid& grid);
     /// The vertices of a polyline that draw()'s rules for dense views keep, in scratch.
     const std::vector<QPointF>& thinned(const QPointF* v, std::size_t n, const World_mapping& m, const Device_grid& g);
     double distance(Item item, const QPointF& pixel, int& vertex) const;
