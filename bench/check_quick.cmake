@@ -22,6 +22,9 @@ foreach(key redraw wheel_notch zoomrect_move zoomrect_move_noreadout pan_move pa
             qgv_redraw qgv_rubberband_move qgv_pan_move qcp_replot qcp_wheel_notch qcp_zoomrect_move qcp_pan_move)
     list(APPEND keys ${key}/1000 ${key}/1000/floor)
 endforeach()
+foreach(kind world_segments raw_segments world_points raw_points)
+    list(APPEND keys ${kind}/1000 ${kind}_zoomed/1000)
+endforeach()
 list(APPEND keys route_move/0 route_move/10 route_move/100 trackball_step history_save)
 # The retained scene and its peers, on 10,000 random segments.
 foreach(view all 1pct 0.01pct)

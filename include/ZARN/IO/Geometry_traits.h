@@ -140,26 +140,35 @@ constexpr bool is_point_v = internal::Is_point<T>::value;
 template <class T>
 struct Geometry_traits<T, std::enable_if_t<internal::Has_xy_members<T>::value>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Point_kind;
     static double x(const T& p) { return double(p.x()); }
     static double y(const T& p) { return double(p.y()); }
+    ///@}
 };
 
 /// QLineF as a segment in world units.
 template <>
 struct Geometry_traits<QLineF>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Segment_kind;
     static QPointF source(const QLineF& l) { return l.p1(); }
     static QPointF target(const QLineF& l) { return l.p2(); }
+    ///@}
 };
 
 /// QPolygonF as a closed polygon in world units.
 template <>
 struct Geometry_traits<QPolygonF>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Polygon_kind;
     static const QPolygonF& points(const QPolygonF& p) { return p; }
+    ///@}
 };
 
 /// QRectF as an axis-parallel rectangle in world units: left() to right() along x and top() to bottom()
@@ -167,67 +176,98 @@ struct Geometry_traits<QPolygonF>
 template <>
 struct Geometry_traits<QRectF>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Rectangle_kind;
     static double xmin(const QRectF& r) { return std::min(r.left(), r.right()); }
     static double ymin(const QRectF& r) { return std::min(r.top(), r.bottom()); }
     static double xmax(const QRectF& r) { return std::max(r.left(), r.right()); }
     static double ymax(const QRectF& r) { return std::max(r.top(), r.bottom()); }
+    ///@}
 };
 
+/// The core library's segment.
 template <class K>
 struct Geometry_traits<Segment_2<K>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Segment_kind;
     static const Point_2<K>& source(const Segment_2<K>& s) { return s.source(); }
     static const Point_2<K>& target(const Segment_2<K>& s) { return s.target(); }
+    ///@}
 };
 
+/// The core library's line, through its first two points.
 template <class K>
 struct Geometry_traits<Line_2<K>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Line_kind;
     static const Point_2<K>& source(const Line_2<K>& l) { return l.point(0); }
     static const Point_2<K>& target(const Line_2<K>& l) { return l.point(1); }
+    ///@}
 };
 
+/// The core library's ray.
 template <class K>
 struct Geometry_traits<Ray_2<K>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Ray_kind;
     static const Point_2<K>& source(const Ray_2<K>& r) { return r.source(); }
     static const Point_2<K>& target(const Ray_2<K>& r) { return r.second_point(); }
+    ///@}
 };
 
+/// The core library's triangle.
 template <class K>
 struct Geometry_traits<Triangle_2<K>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Triangle_kind;
     static const Point_2<K>& vertex(const Triangle_2<K>& t, int i) { return t.vertex(i); }
+    ///@}
 };
 
+/// The core library's circle, its radius in world units.
 template <class K>
 struct Geometry_traits<Circle_2<K>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Circle_kind;
     static const Point_2<K>& center(const Circle_2<K>& c) { return c.center(); }
     static double radius(const Circle_2<K>& c) { return double(c.radius()); }
+    ///@}
 };
 
+/// The core library's axis-parallel rectangle.
 template <class K>
 struct Geometry_traits<Iso_rectangle_2<K>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Rectangle_kind;
     static double xmin(const Iso_rectangle_2<K>& r) { return double(r.xmin()); }
     static double ymin(const Iso_rectangle_2<K>& r) { return double(r.ymin()); }
     static double xmax(const Iso_rectangle_2<K>& r) { return double(r.xmax()); }
     static double ymax(const Iso_rectangle_2<K>& r) { return double(r.ymax()); }
+    ///@}
 };
 
+/// The core library's polygon.
 template <class K>
 struct Geometry_traits<Polygon_2<K>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Polygon_kind;
     static const Polygon_2<K>& points(const Polygon_2<K>& p) { return p; }
+    ///@}
 };
 
 /// A range of points read as an open polyline; made by polyline_of(). Holds a reference: the range must
@@ -259,18 +299,26 @@ Polygon_view<Range> polygon_of(const Range& points)
     return {points};
 }
 
+/// What polyline_of() makes.
 template <class Range>
 struct Geometry_traits<Polyline_view<Range>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Polyline_kind;
     static const Range& points(const Polyline_view<Range>& v) { return v.points; }
+    ///@}
 };
 
+/// What polygon_of() makes.
 template <class Range>
 struct Geometry_traits<Polygon_view<Range>>
 {
+    ///@{
+    /// The kind of primitive, and the members it asks for.
     using kind = Polygon_kind;
     static const Range& points(const Polygon_view<Range>& v) { return v.points; }
+    ///@}
 };
 
 } // namespace ZARN

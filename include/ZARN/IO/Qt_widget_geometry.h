@@ -10,6 +10,28 @@
 
 #include <type_traits>
 
+/*!
+  \file
+  A host draws its own types once it has said how to read them. In ten lines, a track of survey points
+  with a label at its start, in world units at every zoom, on the screen, in prints and in exports:
+
+      struct Survey_point { double east, north; };
+      ZARN_REGISTER_POINT_2(Survey_point, east, north)
+
+      std::vector<Survey_point> track = ...;
+      QObject::connect(w, &ZARN::Qt_widget::custom_redraw, [w, &track] {
+          w->setPointStyle(ZARN::CROSS);
+          *w << ZARN::BLUE << ZARN::polyline_of(track) << track;
+          if (!track.empty())
+              *w << ZARN::BLACK << ZARN::text_at(track.front(), "start");
+      });
+
+  Points, segments, lines, rays, polylines, polygons, circles, triangles, rectangles and text are drawn
+  exactly: mapped in double without truncation, clipped in double to the window grown by the pen's reach,
+  so that coordinates as large as the largest doubles draw their visible part as a short primitive on the
+  same line would. A NaN or infinite coordinate draws nothing.
+*/
+
 namespace ZARN {
 
 /*!
