@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+class QCPCurveData;
+class QCustomPlot;
+class QGraphicsView;
 class QWidget;
+template <typename T>
+class QList;
 
 namespace zarn_bench {
 
@@ -56,6 +61,14 @@ std::vector<Segment> make_scene(int n);
 /// Waits until the X server has shown what it was asked to.
 void until_shown();
 void wait_exposed(QWidget* w);
+/// Shows a contender at the screen's top left, clear of the floor's window, until it is exposed.
+void show_peer(QWidget& w);
+/// The window's size without scroll bars, shown as show_peer() shows it.
+void set_up_view(QGraphicsView& view);
+/// The window's size, QCustomPlot's fast settings (nothing antialiased, fast polylines) with immediate
+/// refresh, so that a replot is on the screen when it returns, and one curve of \a points in a 1-pixel
+/// black pen.
+void set_up_plot(QCustomPlot& plot, const QList<QCPCurveData>& points);
 /// The blit floor: the floor widget's repaint, shown.
 void blit_once();
 /// The blit floor measured alone.

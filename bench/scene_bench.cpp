@@ -172,9 +172,7 @@ struct Ours
         widget->attach(scene);
         widget->attach(new ZARN::Qt_widget_wheel_zoom(window.get(), "scene wheel zoom"));
         fill_scene(*scene, l);
-        window->move(0, 0);
-        window->show();
-        wait_exposed(window.get());
+        show_peer(*window);
     }
     std::unique_ptr<QMainWindow> window;
     ZARN::Qt_widget* widget;
@@ -367,9 +365,7 @@ void bench_naive(const Lines& l)
         for (std::size_t k = 0; k < l.starts.size(); ++k)
             p.draw_polyline(l.vertices.data() + l.starts[k], qsizetype(l.end(k) - l.starts[k]));
     });
-    w.move(0, 0);
-    w.show();
-    wait_exposed(&w);
+    show_peer(w);
     show_view(w, l, views[0]);
     record_beside_floor("naive_redraw/" + l.name, "naive redraw (every line through the operators), all, " + l.name,
                         [&] { redraw_until_shown(w); });
@@ -398,12 +394,7 @@ void bench_qgv(const Lines& l)
         gs.addItem(shape);
     }
     QGraphicsView view(&gs);
-    view.setFixedSize(win_w + 2 * view.frameWidth(), win_h + 2 * view.frameWidth());
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.move(0, 0);
-    view.show();
-    wait_exposed(&view);
+    set_up_view(view);
     QWidget* vp = view.viewport();
     for (const View& v : views) {
         const QRectF r = view_window(l, v);
@@ -430,12 +421,6 @@ void bench_qgv(const Lines& l)
 
 void bench_qcp(const Lines& l)
 {
-    QCustomPlot plot;
-    plot.setFixedSize(win_w, win_h);
-    plot.setNotAntialiasedElements(QCP::aeAll);
-    plot.setPlottingHint(QCP::phFastPolylines, true);
-    plot.setPlottingHint(QCP::phImmediateRefresh, true);
-    auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
     QVector<QCPCurveData> points;
     points.reserve(qsizetype(l.vertices.size() + l.starts.size()));
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -444,11 +429,9 @@ void bench_qcp(const Lines& l)
             points.append(QCPCurveData(points.size(), l.vertices[i].x(), l.vertices[i].y()));
         points.append(QCPCurveData(points.size(), nan, nan));
     }
-    curve->data()->set(points, true);
-    curve->setPen(QPen(Qt::black, 1));
-    plot.move(0, 0);
-    plot.show();
-    wait_exposed(&plot);
+    QCustomPlot plot;
+    set_up_plot(plot, points);
+    show_peer(plot);
     const auto put = [&](const View& v) {
         const QRectF r = view_window(l, v);
         plot.xAxis->setRange(r.left(), r.right());

@@ -240,6 +240,32 @@ double floor_med(const std::string& key)
     return it == floors_beside.end() ? 0 : it->second;
 }
 
+void show_peer(QWidget& w)
+{
+    w.move(0, 0);
+    w.show();
+    wait_exposed(&w);
+}
+
+void set_up_view(QGraphicsView& view)
+{
+    view.setFixedSize(win_w + 2 * view.frameWidth(), win_h + 2 * view.frameWidth());
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    show_peer(view);
+}
+
+void set_up_plot(QCustomPlot& plot, const QVector<QCPCurveData>& points)
+{
+    plot.setFixedSize(win_w, win_h);
+    plot.setNotAntialiasedElements(QCP::aeAll);
+    plot.setPlottingHint(QCP::phFastPolylines, true);
+    plot.setPlottingHint(QCP::phImmediateRefresh, true);
+    auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
+    curve->data()->set(points, true);
+    curve->setPen(QPen(Qt::black, 1));
+}
+
 void wait_exposed(QWidget* w)
 {
     for (int i = 0; i < 200 && !w->windowHandle()->isExposed(); ++i)
@@ -542,12 +568,7 @@ void bench_qgv(int n)
         gs.addItem(item);
     }
     QGraphicsView view(&gs);
-    view.setFixedSize(win_w + 2 * view.frameWidth(), win_h + 2 * view.frameWidth());
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.move(0, 0);
-    view.show();
-    wait_exposed(&view);
+    set_up_view(view);
     QWidget* vp = view.viewport();
     Redraw_floor redraw_floor(scene);
 
@@ -598,12 +619,6 @@ void bench_qcp(int n)
 {
     const std::vector<Segment> scene = make_scene(n);
     const std::string ns = std::to_string(n);
-    QCustomPlot plot;
-    plot.setFixedSize(win_w, win_h);
-    plot.setNotAntialiasedElements(QCP::aeAll);
-    plot.setPlottingHint(QCP::phFastPolylines, true);
-    plot.setPlottingHint(QCP::phImmediateRefresh, true);
-    auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
     QVector<QCPCurveData> points;
     points.reserve(3 * n);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -613,13 +628,11 @@ void bench_qcp(int n)
         points.append(QCPCurveData(t + 1, g.x1, g.y1));
         points.append(QCPCurveData(t + 2, nan, nan));
     }
-    curve->data()->set(points, true);
-    curve->setPen(QPen(Qt::black, 1));
+    QCustomPlot plot;
+    set_up_plot(plot, points);
     plot.xAxis->setRange(0, 1000);
     plot.yAxis->setRange(0, 1000);
-    plot.move(0, 0);
-    plot.show();
-    wait_exposed(&plot);
+    show_peer(plot);
     Redraw_floor redraw_floor(scene);
 
     // After a zoom by two about the centre, as the widget's redraw.

@@ -210,6 +210,17 @@ void Qt_widget_scene::compact()
     unused_vertices = 0;
 }
 
+// The upkeep after a removal or a replacement: a rebuild once stale entries outnumber half the live ones
+// (left to end_bulk() within a bulk), a compaction once unused vertices outnumber the used, the repaint.
+void Qt_widget_scene::edited()
+{
+    if (bulk == 0 && stale > 64 && stale > live / 2)
+        rebuild_index();
+    if (unused_vertices > 1024 && unused_vertices > vertices.size() / 2)
+        compact();
+    changed();
+}
+
 bool Qt_widget_scene::remove(Item item)
 {
     if (!contains(item))
@@ -224,11 +235,7 @@ bool Qt_widget_scene::remove(Item item)
     r.count = 0;
     r.kind_style = std::uint32_t(Kind::Removed) << style_bits;
     --live;
-    if (bulk == 0 && stale > 64 && stale > live / 2)
-        rebuild_index();
-    if (unused_vertices > 1024 && unused_vertices > vertices.size() / 2)
-        compact();
-    changed();
+    edited();
     return true;
 }
 
@@ -266,12 +273,8 @@ bool Qt_widget_scene::replace(Item item, const QPointF* points, std::size_t coun
             ++stale;
         if (indexed)
             index.insert(item, box_of, this);
-        if (bulk == 0 && stale > 64 && stale > live / 2)
-            rebuild_index();
     }
-    if (unused_vertices > 1024 && unused_vertices > vertices.size() / 2)
-        compact();
-    changed();
+    edited();
     return true;
 }
 

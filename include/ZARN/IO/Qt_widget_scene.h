@@ -228,6 +228,7 @@ private:
     void rebuild_index();
     void compact();
     void changed();
+    void edited();
     double reach() const;
     /// Calls \a f on each live item whose box meets \a w, once, in drawing order.
     template <class F>

@@ -234,8 +234,10 @@ void tst_Scene::denseLinesDrawExactly()
         // One device pixel wide and opaque: the rule skips; otherwise every vertex is drawn.
         const std::size_t all = 40 * 3000;
         const bool skips = color.alpha() == 255 && (width == 0 || width * ours.w.devicePixelRatio() <= 1);
+        // At scale 2 a device pixel is a quarter of the area, and holds fewer vertices.
+        const std::size_t bound = ours.w.devicePixelRatio() > 1 ? all : all * 9 / 10;
         if (skips && zoom <= 1)
-            QVERIFY2(scene.drawn_vertices() < all * 9 / 10,
+            QVERIFY2(scene.drawn_vertices() < bound,
                      qPrintable(QStringLiteral("%1 of %2 vertices drawn").arg(scene.drawn_vertices()).arg(all)));
         else if (!skips)
             QVERIFY(scene.drawn_vertices() == all || zoom > 1);
