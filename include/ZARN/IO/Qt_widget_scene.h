@@ -83,26 +83,28 @@ class ZARN_QT3_EXPORT Qt_widget_scene : public Qt_widget_layer
 public:
     /// An item's number, which is also its place in the drawing order.
     using Item = std::uint32_t;
+    /// No item: what nearest() gives when nothing is near.
     static constexpr Item no_item = std::numeric_limits<Item>::max();
 
+    /// What an item is; Removed marks the number of an item that remove() took.
     enum class Kind : std::uint8_t { Point, Segment, Polyline, Polygon, Circle, Text, Removed };
 
     /// How an item is drawn; the widget's drawing state is set to it and given back afterwards.
     struct Style
     {
-        QColor color = Qt::black;
+        QColor color = Qt::black; ///< pen colour, also of filled markers
         unsigned int width = 1; ///< pen width in pixels; 0 is Qt's cosmetic one-pixel pen
         QColor fill;            ///< fill of polygons and circles; an invalid colour leaves them unfilled
-        PointStyle point_style = DISC;
+        PointStyle point_style = DISC; ///< marker of points
         unsigned int point_size = 4; ///< marker size in pixels
     };
 
     /// The answer of nearest(): the item, the vertex of it nearest to the pixel, the distance in pixels.
     struct Pick
     {
-        Item item = no_item;
+        Item item = no_item; ///< no_item when nothing came within the tolerance
         int vertex = -1; ///< index into points(item); for a circle 0, the centre
-        double distance = std::numeric_limits<double>::infinity();
+        double distance = std::numeric_limits<double>::infinity(); ///< in pixels
     };
 
     /// An empty scene; \a parent owns it as any QObject.
