@@ -86,15 +86,22 @@ int Qt_widget_scene::add_style(const Style& s)
 
 void Qt_widget_scene::set_style(int id, const Style& s)
 {
+    if (id < 0 || std::size_t(id) >= styles.size())
+        return;
     styles[std::size_t(id)] = s;
     changed();
+}
+
+int Qt_widget_scene::known_style(int style) const
+{
+    return style >= 0 && std::size_t(style) < styles.size() ? style : 0;
 }
 
 Qt_widget_scene::Item Qt_widget_scene::add(Kind k, const QPointF* points, std::size_t count, int style)
 {
     const Item item = Item(records.size());
     records.push_back({std::uint32_t(vertices.size()), std::uint32_t(count),
-                       (std::uint32_t(k) << style_bits) | (std::uint32_t(style) & style_mask)});
+                       (std::uint32_t(k) << style_bits) | std::uint32_t(known_style(style))});
     vertices.insert(vertices.end(), points, points + count);
     ++live;
     if (bulk == 0) {
@@ -292,7 +299,7 @@ bool Qt_widget_scene::set_item_style(Item item, int style)
     if (!contains(item))
         return false;
     Record& r = records[item];
-    r.kind_style = (r.kind_style & ~style_mask) | (std::uint32_t(style) & style_mask);
+    r.kind_style = (r.kind_style & ~style_mask) | std::uint32_t(known_style(style));
     changed();
     return true;
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -114,14 +115,16 @@ public:
     ///@{
     /// A new shared style; returns its number.
     int add_style(const Style& s);
-    /// Changes style \a id for every item that has it, and repaints once.
+    /// Changes style \a id for every item that has it, and repaints once; a number add_style() did not
+    /// give changes nothing.
     void set_style(int id, const Style& s);
     const Style& style(int id) const { return styles[std::size_t(id)]; }
     int styles_count() const { return int(styles.size()); }
     ///@}
 
     /// \name Adding items
-    /// Each returns the new item's number; \a style must be a number add_style() gave, or 0.
+    /// Each returns the new item's number; \a style is a number add_style() gave, or 0; any other number
+    /// gives style 0 (as it does for set_item_style()).
     ///@{
     Item add_point(const QPointF& p, int style = 0);
     Item add_segment(const QPointF& a, const QPointF& b, int style = 0);
@@ -134,10 +137,13 @@ public:
     /// \a text with its baseline's left end at \a anchor.
     Item add_text(const QPointF& anchor, const QString& text, int style = 0);
     /// add_polyline() of a range of points with x() and y() (QPolygonF, a vector of the host's points).
-    template <class Range, class = decltype(std::begin(std::declval<const Range&>()))>
+    /// A C array goes to the overload with a count, so that add_polyline(array, n) means n points.
+    template <class Range, class = std::enable_if_t<!std::is_array_v<Range>>,
+              class = decltype(std::begin(std::declval<const Range&>()))>
     Item add_polyline(const Range& points, int style = 0);
     /// add_polygon() of a range of points with x() and y().
-    template <class Range, class = decltype(std::begin(std::declval<const Range&>()))>
+    template <class Range, class = std::enable_if_t<!std::is_array_v<Range>>,
+              class = decltype(std::begin(std::declval<const Range&>()))>
     Item add_polygon(const Range& points, int style = 0);
     ///@}
 
@@ -224,6 +230,7 @@ private:
     static constexpr std::uint32_t style_mask = (1u << style_bits) - 1;
 
     Item add(Kind k, const QPointF* points, std::size_t count, int style);
+    int known_style(int style) const;
     static internal::Scene_index::Box box_of(const void* scene, std::uint32_t item);
     bool box(Item item, internal::Scene_index::Box& b) const;
     void index_item(Item item);
@@ -261,7 +268,7 @@ private:
     std::vector<QPointF> kept; // scratch of thinned()
 };
 
-template <class Range, class>
+template <class Range, class, class>
 Qt_widget_scene::Item Qt_widget_scene::add_polyline(const Range& points, int style)
 {
     std::vector<QPointF> p;
@@ -270,7 +277,7 @@ Qt_widget_scene::Item Qt_widget_scene::add_polyline(const Range& points, int sty
     return add_polyline(p.data(), p.size(), style);
 }
 
-template <class Range, class>
+template <class Range, class, class>
 Qt_widget_scene::Item Qt_widget_scene::add_polygon(const Range& points, int style)
 {
     std::vector<QPointF> p;

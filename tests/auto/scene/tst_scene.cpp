@@ -151,6 +151,7 @@ private slots:
     void pickOfTiesTakesTheTopmost();
     void itemsMeetingAnswersTheGeometry();
     void bytesPerVertexWithTheIndex();
+    void arraysAndUnknownStylesAreTakenAsMeant();
 };
 
 void tst_Scene::pictureEqualsDrawingEveryItem_data()
@@ -513,6 +514,27 @@ void tst_Scene::bytesPerVertexWithTheIndex()
     scene.end_bulk();
     const double per_vertex = double(scene.bytes()) / 200000;
     QVERIFY2(per_vertex <= 32, qPrintable(QStringLiteral("%1 bytes a vertex").arg(per_vertex)));
+}
+
+// A C array with a count is that many points, not a range with the count for a style; a style number
+// that was never given is style 0.
+void tst_Scene::arraysAndUnknownStylesAreTakenAsMeant()
+{
+    Qt_widget_scene scene(nullptr, "scene");
+    const QPointF square[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const Item three = scene.add_polyline(square, 3);
+    QCOMPARE(scene.points_count(three), std::size_t(3));
+    QCOMPARE(scene.item_style(three), 0);
+    const Item ring = scene.add_polygon(square, 4, 7);
+    QCOMPARE(scene.points_count(ring), std::size_t(4));
+    QCOMPARE(scene.item_style(ring), 0);
+    const int red = scene.add_style({QColor(Qt::red), 1, QColor(), ZARN::DISC, 4});
+    QVERIFY(scene.set_item_style(ring, red));
+    QCOMPARE(scene.item_style(ring), red);
+    QVERIFY(scene.set_item_style(ring, -1));
+    QCOMPARE(scene.item_style(ring), 0);
+    scene.set_style(42, {QColor(Qt::green), 1, QColor(), ZARN::DISC, 4});
+    QCOMPARE(scene.styles_count(), 2);
 }
 
 QTEST_MAIN(tst_Scene)
