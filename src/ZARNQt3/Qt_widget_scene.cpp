@@ -329,6 +329,10 @@ void Qt_widget_scene::end_bulk()
         return;
     const std::size_t added = records.size() - pending_from;
     if (added > index.entries() / 4 || (stale > 64 && stale > live / 2)) {
+        // A large batch leaves up to half its growth as spare capacity, which counts in the bytes a
+        // vertex; the rebuild costs as much as the copy anyway.
+        vertices.shrink_to_fit();
+        records.shrink_to_fit();
         rebuild_index();
     } else {
         for (Item i = Item(pending_from); i < records.size(); ++i)
