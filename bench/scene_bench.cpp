@@ -371,8 +371,17 @@ void bench_naive(const Lines& l)
                         [&] { redraw_until_shown(w); });
 }
 
+// Ten million items took QGraphicsView's process past the machine's memory (killed, with 24 GB shared by
+// the run's other windows): larger scenes are said in the table instead.
+constexpr std::size_t qgv_most_items = 2000000;
+
 void bench_qgv(const Lines& l)
 {
+    if (l.starts.size() > qgv_most_items) {
+        note_value("QGraphicsView not run: items (more than it holds in memory here), " + l.name,
+                   double(l.starts.size()));
+        return;
+    }
     QGraphicsScene gs;
     QPen pen(QBrush(Qt::black), 1, Qt::SolidLine);
     pen.setCosmetic(true);
