@@ -48,8 +48,9 @@ struct World_mapping;
   index anew when the batch was large and repaints once.
 
   Memory: 16 bytes a vertex (two doubles) and 12 bytes an item, plus 4 bytes an item and 16 bytes every 16
-  items in the index: 30 to 31 bytes a vertex for a scene of segments, about 17 for polylines of ten
-  vertices. A replacement that changes an item's vertex count leaves its old vertices unused until the
+  items in the index: 24.5 bytes a vertex for a scene of segments (bytes() says 24.5 after a bulk of a
+  million; items added one by one keep up to twice that in the vectors' spare capacity), about 17.7 for
+  polylines of ten vertices. A replacement that changes an item's vertex count leaves its old vertices unused until the
   scene compacts them, which it does when they outnumber the used ones.
 
   Dense views: when many vertices of a polyline fall into one pixel (the whole world on one screen), the
