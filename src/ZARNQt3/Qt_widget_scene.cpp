@@ -522,6 +522,7 @@ void Qt_widget_scene::draw()
         for_each_meeting(window, [&](Item i) {
             const int s = item_style(i);
             if (s != current) {
+                flush_lines(p);
                 current = s;
                 painter.reset();
                 const Style& st = styles[std::size_t(s)];
@@ -532,11 +533,20 @@ void Qt_widget_scene::draw()
             }
             draw_item(*painter, i, grid);
         });
+        flush_lines(p);
     }
     p.setPen(pen);
     p.setBrush(brush);
     w.setPointStyle(point_style);
     w.setPointSize(point_size);
+}
+
+void Qt_widget_scene::flush_lines(QPainter& p)
+{
+    if (lines.empty())
+        return;
+    p.drawLines(lines.data(), int(lines.size()));
+    lines.clear();
 }
 
 void Qt_widget_scene::draw_item(World_painter& p, Item item, const Device_grid& grid)
@@ -545,12 +555,27 @@ void Qt_widget_scene::draw_item(World_painter& p, Item item, const Device_grid& 
     const QPointF* v = vertices.data() + r.first;
     const Kind k = kind(item);
     if (k == Kind::Polyline && grid.cells > 0 && r.count > 2) {
+        flush_lines(p.painter());
         const std::vector<QPointF>& t = thinned(v, r.count, p.mapping(), grid);
         drawn += t.size();
         p.draw_polyline(t.data(), qsizetype(t.size()));
         return;
     }
     drawn += points_count(item);
+    if (k == Kind::Segment) {
+        // A segment within the clip rectangle goes to Qt as World_painter::draw_segment() gives it, in a
+        // batch of such segments: one call for a run of them saves Qt's checks of the pen at each.
+        const QPointF a = p.mapping()(v[0].x(), v[0].y()), b = p.mapping()(v[1].x(), v[1].y());
+        const QRectF& c = p.clip_rect();
+        const auto inside = [&c](const QPointF& q) {
+            return q.x() >= c.left() && q.x() <= c.right() && q.y() >= c.top() && q.y() <= c.bottom();
+        };
+        if (inside(a) && inside(b)) {
+            lines.emplace_back(a, b);
+            return;
+        }
+    }
+    flush_lines(p.painter());
     switch (k) {
     case Kind::Point: p.draw_point(v[0].x(), v[0].y()); break;
     case Kind::Segment: p.draw_segment(v[0].x(), v[0].y(), v[1].x(), v[1].y()); break;

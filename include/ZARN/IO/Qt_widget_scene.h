@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -21,6 +22,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+class QPainter;
 
 namespace ZARN {
 
@@ -245,6 +248,8 @@ private:
     void for_each_meeting(const internal::Scene_index::Box& w, F&& f) const;
     struct Device_grid;
     void draw_item(World_painter& p, Item item, const Device_grid& grid);
+    /// Draws the segments draw_item() batched, in their order.
+    void flush_lines(QPainter& p);
     /// The vertices of a polyline that draw()'s rules for dense views keep, in scratch.
     const std::vector<QPointF>& thinned(const QPointF* v, std::size_t n, const World_mapping& m, const Device_grid& g);
     double distance(Item item, const QPointF& pixel, int& vertex) const;
@@ -267,6 +272,7 @@ private:
     bool merge = false;
     std::size_t drawn = 0;
     std::vector<QPointF> kept; // scratch of thinned()
+    std::vector<QLineF> lines; // segments batched by draw_item()
 };
 
 template <class Range, class, class>
