@@ -458,7 +458,7 @@ void Qt_widget_scene::apply_style(Qt_widget& w, const Style& s)
 }
 
 // Device pixels as a scale and shift of the widget's pixels, and the cells a device pixel is cut into along
-// each axis by the rule in force (0: none).
+// each axis for merging (0: no merging).
 struct Qt_widget_scene::Device_grid
 {
     double sx, sy, dx, dy;
@@ -477,20 +477,38 @@ const std::vector<QPointF>& Qt_widget_scene::thinned(const QPointF* v, std::size
                                                      const Device_grid& g)
 {
     kept.clear();
-    const auto cell_x = [&](const QPointF& q) { return std::floor((m.x(q.x()) * g.sx + g.dx) * g.cells); };
-    const auto cell_y = [&](const QPointF& q) { return std::floor((m.y(q.y()) * g.sy + g.dy) * g.cells); };
+    // The cell of a device coordinate, as floor() would give it: floor() is a library call on the
+    // baseline instruction set, and this runs once a vertex. A coordinate beyond 2^50 cells, or NaN, has a
+    // cell of its own.
+    const auto cell = [](double c, std::int64_t& out) {
+        if (!(std::abs(c) < 0x1p50))
+            return false;
+        out = static_cast<std::int64_t>(c);
+        out -= c < double(out);
+        return true;
+    };
     // Runs of vertices in one cell: the first and the last of each.
-    std::size_t i = 0;
-    while (i < n) {
-        const double cx = cell_x(v[i]), cy = cell_y(v[i]);
-        std::size_t j = i + 1;
-        while (j < n && cell_x(v[j]) == cx && cell_y(v[j]) == cy)
-            ++j;
+    std::int64_t run_x = 0, run_y = 0;
+    bool open = false;
+    std::size_t first = 0, last = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int64_t x = 0, y = 0;
+        const bool in_cell = cell((m.x(v[i].x()) * g.sx + g.dx) * g.cells, x) &&
+            cell((m.y(v[i].y()) * g.sy + g.dy) * g.cells, y);
+        if (open && in_cell && x == run_x && y == run_y) {
+            last = i;
+            continue;
+        }
+        if (last != first)
+            kept.push_back(v[last]);
         kept.push_back(v[i]);
-        if (j - 1 != i)
-            kept.push_back(v[j - 1]);
-        i = j;
+        first = last = i;
+        open = in_cell;
+        run_x = x;
+        run_y = y;
     }
+    if (last != first)
+        kept.push_back(v[last]);
     return kept;
 }
 
@@ -502,11 +520,7 @@ void Qt_widget_scene::draw()
     Qt_widget& w = *widget;
     QPainter& p = w.get_painter();
     const QTransform device = p.deviceTransform();
-    // Where the exact rule was measured to hold: Qt's one-pixel line drawing, copying, not antialiased.
-    const bool plain = device.type() <= QTransform::TxScale && !p.testRenderHint(QPainter::Antialiasing) &&
-        p.compositionMode() == QPainter::CompositionMode_SourceOver;
-    const double device_scale = std::max(std::abs(device.m11()), std::abs(device.m22()));
-    Device_grid grid{device.m11(), device.m22(), device.dx(), device.dy(), 0};
+    const Device_grid grid{device.m11(), device.m22(), device.dx(), device.dy(), merge ? 1.0 : 0.0};
     const QPen pen = p.pen();
     const QBrush brush = p.brush();
     const PointStyle point_style = w.pointStyle();
@@ -525,11 +539,8 @@ void Qt_widget_scene::draw()
                 flush_lines(p);
                 current = s;
                 painter.reset();
-                const Style& st = styles[std::size_t(s)];
-                apply_style(w, st);
+                apply_style(w, styles[std::size_t(s)]);
                 painter.emplace(w);
-                const bool thin = st.width == 0 || st.width * device_scale <= 1;
-                grid.cells = merge ? 1 : plain && thin && st.color.alpha() == 255 ? 128 : 0;
             }
             draw_item(*painter, i, grid);
         });

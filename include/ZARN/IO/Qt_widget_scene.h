@@ -57,24 +57,23 @@ struct World_mapping;
   scene compacts them, which it does when they outnumber the used ones.
 
   Dense views: when many vertices of a polyline fall into one pixel (the whole world on one screen), the
-  exact picture keeps what lights a pixel and drops what was measured to light none: of a run of
-  consecutive vertices within one cell of 1/128 device pixel (a cell that lies within one of the 1/64
-  grid Qt's line drawing rounds to), only the first and the last go to Qt; the segments between them have
-  length zero on Qt's grid. Measured on dense random lines: dropping every such vertex, the last of a run
-  too, changed 1 to 3 pixels in 10,000; keeping the last changed none. The rule holds for Qt's one-pixel
-  line drawing, so it is used for pens one device pixel wide (width 0, or 1 at scale 1) in an opaque
-  colour, copying, without antialiasing, on a painter that only scales and shifts; other pens (a width
-  of 1 at scale 2 is two device pixels) get every vertex. Besides, every item off the window is skipped
-  through the index, and every part of one off the window through the operators' clipping. The
-  exactness tests compare the pictures with drawing every vertex, at scale 1 and 2.
+  exact picture still hands every vertex of a visible item to Qt. Two rules were measured for what could
+  be dropped. Dropping every vertex that lands in the same 1/128-device-pixel cell (a cell within one of
+  the 1/64 grid Qt's line drawing rounds to) as the one before changed 1 to 3 pixels in 10,000 on dense
+  random lines. Keeping the first and the last of each run of such vertices changed none, for pens one
+  device pixel wide, opaque, without antialiasing, but cost more than it saved: the GSHHG full
+  shorelines' world view at 800x800 took 300 ms with it and 216 ms without (30% of the vertices
+  dropped), as Qt draws a segment of length zero almost for free. So the exact picture skips what lies
+  off the window: every item through the index, every part of one through the operators' clipping.
 
-  set_merging(true) merges polylines further: of a run of consecutive vertices in one device pixel, only
-  the first and the last are drawn, whatever the pen. The picture then differs from the exact one within
-  this bound, tested on dense random lines of about three steps a pixel (the worst case measured: 8% at
-  scale 2) and measured on the GSHHG shorelines by the benchmark: at most 10% of the pixels lit in either
-  picture differ, and each differing pixel has a pixel of its colour in the other picture at most one
-  device pixel plus twice the pen's width away (the reach of a mitred corner, which the merged line may
-  no longer have).
+  set_merging(true) merges polylines: of a run of consecutive vertices in one device pixel, only the
+  first and the last are drawn, whatever the pen. On the GSHHG full shorelines' world view at 800x800
+  it draws 6% of the vertices, in half the time of the exact picture. The picture then differs from the
+  exact one within this bound, tested on dense random lines (up to 8% of the lit pixels differ, at scale
+  2) and measured on the GSHHG high and full world views by the benchmark (31%): at most a third of the
+  pixels lit in either picture differ, and each differing pixel has a pixel of its colour in the other
+  picture at most one device pixel plus twice the pen's width away (the reach of a mitred corner, which
+  the merged line may no longer have).
 
   Coordinates that are NaN or infinite are kept, and drawn as the operators draw them (nothing for the
   primitive they belong to); they take no part in an item's box, and an item without any finite vertex

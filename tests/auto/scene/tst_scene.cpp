@@ -213,8 +213,8 @@ void tst_Scene::denseLinesDrawExactly_data()
     QTest::newRow("wide") << QColor(Qt::darkGreen) << 3u << 1.0;
 }
 
-// Where many vertices fall into one pixel, the picture is still that of every vertex drawn, and the
-// vertices that light nothing are skipped where the rule for them holds.
+// Where many vertices fall into one pixel, the picture is still that of every vertex drawn, and every
+// vertex of a visible line goes to the painter.
 void tst_Scene::denseLinesDrawExactly()
 {
     QFETCH(QColor, color);
@@ -232,16 +232,8 @@ void tst_Scene::denseLinesDrawExactly()
         ours.w.zoom(zoom, 500, 500);
         reference.w.zoom(zoom, 500, 500);
         QCOMPARE(zarn_test::differingPixels(ours.picture(), reference.picture()), 0);
-        // One device pixel wide and opaque: the rule skips; otherwise every vertex is drawn.
-        const std::size_t all = 40 * 3000;
-        const bool skips = color.alpha() == 255 && (width == 0 || width * ours.w.devicePixelRatio() <= 1);
-        // At scale 2 a device pixel is a quarter of the area, and holds fewer vertices.
-        const std::size_t bound = ours.w.devicePixelRatio() > 1 ? all : all * 9 / 10;
-        if (skips && zoom <= 1)
-            QVERIFY2(scene.drawn_vertices() < bound,
-                     qPrintable(QStringLiteral("%1 of %2 vertices drawn").arg(scene.drawn_vertices()).arg(all)));
-        else if (!skips)
-            QVERIFY(scene.drawn_vertices() == all || zoom > 1);
+        if (zoom <= 1)
+            QCOMPARE(scene.drawn_vertices(), std::size_t(40 * 3000));
     }
 }
 
