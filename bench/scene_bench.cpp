@@ -513,7 +513,7 @@ QString scene_table(const std::vector<int>& sizes)
         for (const std::string& n : scene_names) {
             const double v = f(n);
             char buf[32];
-            std::snprintf(buf, sizeof buf, v >= 100 ? "%.0f" : v >= 10 ? "%.1f" : v >= 1 ? "%.2f" : "%.3f", v);
+            std::snprintf(buf, sizeof buf, v >= 100 ? "%.0f" : v >= 10 ? "%.1f" : v >= 1 ? "%.2f" : v >= 0.01 ? "%.3f" : "%.2g", v);
             s << " " << (std::isfinite(v) && v > 0 ? buf : "") << " |";
         }
         s << "\n";
