@@ -338,13 +338,17 @@ void bench_ours(const Lines& l)
     send_mouse(&w, QEvent::MouseButtonRelease, at(520, 470), Qt::LeftButton, Qt::NoButton);
     ours.toolbar->findChild<QToolButton*>(QStringLiteral("nolayer"))->click();
 
-    // A pick over the whole view, where most items meet any pixel's surroundings; the pixel moves.
+    // A pick over the whole view, where the most items meet a pixel's surroundings, at the pixels of
+    // vertices spread over the lines, so that each pick lands on the data.
     show_view(w, l, views[0]);
-    int k = 0;
+    std::vector<QPoint> targets;
+    for (std::size_t i = 0; i < l.vertices.size(); i += l.vertices.size() / 997 + 1)
+        targets.emplace_back(w.x_pixel(l.vertices[i].x()), w.y_pixel(l.vertices[i].y()));
+    std::size_t k = 0;
     std::size_t sink = 0;
-    record("scene_pick/" + n, "scene pick (nearest within 3 pixels), all visible, " + n, measure([&] {
-               k = (k + 37) % (win_w * win_h);
-               sink += ours.scene->nearest(QPoint(k % win_w, k / win_w), 3).item;
+    record("scene_pick/" + n, "scene pick (nearest within 3 pixels) at a vertex, all visible, " + n, measure([&] {
+               k = (k + 1) % targets.size();
+               sink += ours.scene->nearest(targets[k], 3).item;
            }));
     asm volatile("" : : "g"(sink) : "memory");
 
