@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // What the help window reads for a page, an image or a style sheet: regular files only, of a bounded size,
-// resolved in the help directory. Private to the library; exported so that tests can call it on their own
-// names.
+// resolved in the help directory. Private to the library.
 #ifndef ZARN_QT_HELP_RESOURCE_P_H
 #define ZARN_QT_HELP_RESOURCE_P_H
-
-#include <ZARN/IO/zarn_qt3_export.h>
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +23,7 @@ constexpr qint64 help_file_limit = 64 * 1024 * 1024;
 constexpr int help_table_depth_limit = 12;
 
 /// A file's bytes, or why it was not read.
-struct ZARN_QT3_EXPORT Help_file
+struct Help_file
 {
     QByteArray bytes; ///< the whole file; empty when refused
     QString error;    ///< the reason, empty when read
@@ -37,7 +34,7 @@ struct ZARN_QT3_EXPORT Help_file
   taken in \a dir and nowhere else (not in the working directory); "qrc:" names a Qt resource. Empty for
   any other scheme and for an empty name.
 */
-ZARN_QT3_EXPORT QString help_file_path(const QUrl& name, const QString& dir);
+QString help_file_path(const QUrl& name, const QString& dir);
 
 /*!
   Reads the file \a path if it is a regular file (a symbolic link to one counts) of at most \a limit
@@ -45,11 +42,11 @@ ZARN_QT3_EXPORT QString help_file_path(const QUrl& name, const QString& dir);
   device, and a file over the limit. Never waits: a named pipe is opened without waiting for a writer and
   then refused.
 */
-ZARN_QT3_EXPORT Help_file read_help_file(const QString& path, qint64 limit = help_file_limit);
+Help_file read_help_file(const QString& path, qint64 limit = help_file_limit);
 
 /// The deepest nesting of tables in \a doc: 0 without tables, 1 for a table with none inside. Reads the
 /// document's structure only; nothing is laid out.
-ZARN_QT3_EXPORT int table_depth(const QTextDocument& doc);
+int table_depth(const QTextDocument& doc);
 
 } // namespace internal
 } // namespace ZARN
