@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include "Point_file.h"
 
-#include <ZARN/IO/internal/File_replacement.h>
+#include <ZARN/IO/File_replacement.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -138,14 +138,14 @@ Outcome Point_file::write(const QString& path, const std::vector<QPointF>& point
     const auto refuse = [&path](const QString& why) {
         return Outcome{false, QStringLiteral("%1: cannot be written (%2)").arg(path, why)};
     };
-    ZARN::internal::File_replacement file(path);
-    if (const QString why = file.open(); !why.isEmpty())
-        return refuse(why);
+    ZARN::File_replacement file(path);
+    if (const ZARN::Export_result opened = file.open(); !opened)
+        return refuse(opened.error);
     QByteArray text("# zarn-demo points: x y, one point a line\n");
     for (const QPointF& p : points)
         text += QByteArray::number(p.x(), 'g', 17) + ' ' + QByteArray::number(p.y(), 'g', 17) + '\n';
-    if (const QString why = file.commit(text); !why.isEmpty())
-        return refuse(why);
+    if (const ZARN::Export_result done = file.commit(text); !done)
+        return refuse(done.error);
     return Outcome{true, QString()};
 }
 

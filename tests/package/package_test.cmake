@@ -5,6 +5,8 @@
 #   cmake_host   configures and builds the host program of this folder against PREFIX, in HOST_DIR
 #   pkg_config   checks the .pc files and builds and runs pkgconfig_probe.cpp with their flags, in PROBE_DIR
 #   screenshot   runs the host program with --screenshot and checks the picture with CHECK_PNG
+#   demo         checks that the installed demo does not look for its help pages in the source tree and
+#                shows the installed ones (its screenshot checked with CHECK_PNG)
 #   libraries    checks the installed libraries' sonames, symlinks and exported symbols, and that the test
 #                seams are exported by a developer build (DEVELOPER_BUILD) only
 # SANITIZE_FLAGS, when the tree was built with sanitizers, are given to the programs built against PREFIX.
@@ -104,6 +106,18 @@ elseif(STEP STREQUAL "screenshot")
     if(NOT EXISTS ${png})
         message(FATAL_ERROR "zarn-host exited 0 but wrote no ${png}")
     endif()
+    run(${CHECK_PNG} ${png} 320 240)
+
+elseif(STEP STREQUAL "demo")
+    set(demo ${PREFIX}/${BINDIR}/zarn-demo)
+    # The debug information names the sources; the program itself must not look for pages there.
+    file(STRINGS ${demo} paths REGEX "${SOURCE_DIR}/examples/zarn-demo/help")
+    if(paths)
+        message(FATAL_ERROR "${demo} looks for its help pages in the source tree:\n${paths}")
+    endif()
+    set(png ${PREFIX}/demo-help.png)
+    file(REMOVE "${png}")
+    run(${demo} help --screenshot ${png})
     run(${CHECK_PNG} ${png} 320 240)
 
 elseif(STEP STREQUAL "libraries")

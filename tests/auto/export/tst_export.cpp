@@ -365,11 +365,9 @@ void tst_Export::formatFollowsTheSuffix()
     QFETCH(int, format);
     QFETCH(QByteArray, magic);
 
-    Picture_format found = Picture_format::png;
-    if (format == int(Picture_format::png))
-        found = Picture_format::pdf; // so that a lookup that sets nothing shows
-    QVERIFY(ZARN::picture_format_for(name, found));
-    QCOMPARE(int(found), format);
+    const std::optional<Picture_format> found = ZARN::picture_format_for(name);
+    QVERIFY(found);
+    QCOMPARE(int(*found), format);
 
     Scene s;
     QVERIFY(s.show());
