@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Picture export: PNG pixel for pixel the on-screen picture and crisp at other scales, SVG and PDF read
 // back by their own readers, the printing pipeline with the widget's pixmap and painter left alone, and
-// every failure reported with its reason and no file left behind: special targets left as they are, and a
-// full disk that keeps the old file.
+// every failure reported with its reason and no file left behind: special targets left as they are, also
+// when they take the file's place while it is drawn, and a full disk or a failed flush that keeps the old
+// file, whose mode and owner a replacement keeps.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
 #include "Test_access_p.h"
 #include "pipes_and_limits.h"
+#include "sync_failure.h"
 #include "zarn_test.h"
 #include "zarn_test_pdf.h"
 
@@ -22,7 +24,11 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ZARN::Export_result;
 using ZARN::Picture_format;
@@ -179,6 +185,11 @@ private slots:
     void specialTargetsAreRefusedAndLeftAlone();
     void shortWriteIsReportedAndKeepsTheOldFile_data();
     void shortWriteIsReportedAndKeepsTheOldFile();
+    void failedFlushIsReportedAndKeepsTheOldFile_data();
+    void failedFlushIsReportedAndKeepsTheOldFile();
+    void loopOfLinksIsRefusedAndLeftAlone();
+    void replacedFileKeepsItsModeAndOwner_data();
+    void replacedFileKeepsItsModeAndOwner();
 };
 
 void tst_Export::pngAtScaleOneIsThePixmapPixelForPixel()
@@ -506,26 +517,42 @@ void tst_Export::failuresAreReportedAndWriteNothing()
 
 void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary_data()
 {
-    exportRunsThePrintingPipeline_data();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("taker"); // what another program puts at the name while the picture is drawn
+    for (const char* name : {"picture.png", "picture.svg", "picture.pdf"})
+        for (const char* taker : {"dir", "fifo", "link to itself"})
+            QTest::addRow("%s, %s", name, taker) << QString::fromLatin1(name) << QString::fromLatin1(taker);
 }
 
 void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary()
 {
     QFETCH(QString, name);
+    QFETCH(QString, taker);
 
     Scene s;
     QVERIFY(s.show());
     QTemporaryDir dir;
     const QString file = dir.filePath(name);
-    // Another program makes a directory of that name while the picture is drawn: the last step, putting
-    // the file in place, fails.
-    QObject::connect(&s.w, &Qt_widget::custom_redraw, &s.w, [&] { QDir(dir.path()).mkdir(name); });
+    // The name was free when the export looked; the last step, putting the file in place, must not replace
+    // what stands there now.
+    QObject::connect(&s.w, &Qt_widget::custom_redraw, &s.w, [&] {
+        if (taker == QLatin1String("dir"))
+            QDir(dir.path()).mkdir(name);
+        else if (taker == QLatin1String("fifo"))
+            zarn_test::makeFifo(file);
+        else
+            QFile::link(name, file);
+    });
 
     const Export_result r = ZARN::export_picture(s.w, file);
     QVERIFY(!r.ok);
     QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
-    QVERIFY(QFileInfo(file).isDir());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+    if (taker == QLatin1String("link to itself"))
+        QCOMPARE(QFileInfo(file).symLinkTarget(), file);
+    else
+        QCOMPARE(zarn_test::fileKind(file), taker);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
 }
 
 void tst_Export::specialTargetsAreRefusedAndLeftAlone_data()
@@ -620,6 +647,116 @@ void tst_Export::shortWriteIsReportedAndKeepsTheOldFile()
     // With room again the same export goes through.
     QVERIFY2(ZARN::export_picture(s.w, file).ok, "no export once the disk has room");
     QVERIFY(head(file, 4) != old.left(4));
+}
+
+void tst_Export::failedFlushIsReportedAndKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("error"); // what the disk says when the bytes are flushed to it
+    for (const char* format : {"png", "svg", "pdf"}) {
+        QTest::addRow("%s, input/output error", format) << QString::fromLatin1(format) << EIO;
+        QTest::addRow("%s, disk full late", format) << QString::fromLatin1(format) << ENOSPC;
+        QTest::addRow("%s, quota exceeded late", format) << QString::fromLatin1(format) << EDQUOT;
+    }
+}
+
+void tst_Export::failedFlushIsReportedAndKeepsTheOldFile()
+{
+    QFETCH(QString, format);
+    QFETCH(int, error);
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.") + format);
+    const QByteArray old("the old picture");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    Export_result r;
+    const int calls = zarn_test::sync_calls;
+    {
+        const zarn_test::Sync_failure failing(error);
+        r = ZARN::export_picture(s.w, file);
+    }
+    QVERIFY2(zarn_test::sync_calls > calls, "the bytes were never flushed to the disk");
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
+    QVERIFY2(r.error.endsWith(QString::fromLocal8Bit(std::strerror(error))), qPrintable(r.error));
+    QCOMPARE(head(file, 2 * old.size()), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(file).fileName()});
+
+    QVERIFY2(ZARN::export_picture(s.w, file).ok, "no export once the disk stores again");
+    QVERIFY(head(file, old.size()) != old);
+}
+
+void tst_Export::loopOfLinksIsRefusedAndLeftAlone()
+{
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.png"));
+    QVERIFY(QFile::link(file, file));
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.endsWith(QString::fromLocal8Bit(std::strerror(ELOOP))), qPrintable(r.error));
+    QVERIFY(s.log.isEmpty()); // refused before drawing
+    QCOMPARE(QFileInfo(file).symLinkTarget(), file);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(file).fileName()});
+}
+
+void tst_Export::replacedFileKeepsItsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner"); // the file belongs to another user and group
+    QTest::newRow("0644") << 0644 << false;
+    QTest::newRow("0600") << 0600 << false;
+    QTest::newRow("0664") << 0664 << false;
+    QTest::newRow("04755, set-user-ID") << 04755 << false;
+    QTest::newRow("02750, set-group-ID") << 02750 << false;
+    // The process may write a file it may not write only as root.
+    QTest::newRow("0444, read-only") << 0444 << false;
+    QTest::newRow("0000") << 0000 << false;
+    QTest::newRow("0640, another user's") << 0640 << true;
+    QTest::newRow("04755, another user's") << 04755 << true;
+}
+
+void tst_Export::replacedFileKeepsItsModeAndOwner()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    const bool root = ::geteuid() == 0;
+    if (!root && (otherOwner || !(mode & 0200)))
+        QSKIP("needs root: another user's file, or one its owner may not write, is replaced by root only");
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.png"));
+    const QByteArray local = QFile::encodeName(file);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("old") == 3);
+    }
+    const uid_t uid = otherOwner ? 4242 : ::geteuid();
+    const gid_t gid = otherOwner ? 4343 : ::getegid();
+    QCOMPARE(::chown(local.constData(), uid, gid), 0);
+    QCOMPARE(::chmod(local.constData(), mode_t(mode)), 0);
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    struct stat st;
+    QCOMPARE(::stat(local.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    QCOMPARE(st.st_uid, uid);
+    QCOMPARE(st.st_gid, gid);
+    QVERIFY(head(file, 4).startsWith("\x89PNG"));
 }
 
 QTEST_MAIN(tst_Export)
