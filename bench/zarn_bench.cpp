@@ -6,6 +6,7 @@
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_OpenGL.h>
+#include <ZARN/IO/Qt_widget_geometry.h>
 #include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
@@ -266,6 +267,8 @@ struct Host
         window = std::make_unique<QMainWindow>();
         widget = new ZARN::Qt_widget(window.get(), "bench widget");
         widget->setFixedSize(win_w, win_h);
+        // The 1-px black pen every peer draws with, not the widget's default of 2 px.
+        widget->setLineWidth(1);
         window->setCentralWidget(widget);
         toolbar = new ZARN::Qt_widget_standard_toolbar(widget, window.get(), "bench toolbar");
         // The wheel zooms while no tool is on, as in the demo's sketchpad.
@@ -336,7 +339,8 @@ struct Redraw_floor
         geometry.set_window(0, 1000, 0, 1000);
         geometry.zoom(2);
         geometry.hide();
-        // The widget's own pen, so that the floor draws the very pixels the widget draws.
+        // The pen of the host's widget, so that the floor draws the very pixels the widget draws.
+        geometry.setLineWidth(1);
         pen = geometry.get_painter().pen();
     }
     void draw() { raw_draw(target, pen, geometry, scene); }
@@ -378,6 +382,71 @@ void bench_floors(const std::vector<int>& sizes)
         record("floor_draw/" + std::to_string(n), "floor: raw QPainter drawing, N=" + std::to_string(n),
                measure([&] { floor.draw(); }));
     }
+}
+
+// N segments, and N points as discs, drawn through the widget's world-geometry operators and through a host's
+// raw QPainter calls at the same pixel coordinates, mapped in double: each into its pixmap, cleared first,
+// with the same 1-px black pen. First with the whole scene in the window, then zoomed by 10, so that 1% of
+// it is visible: raw drawing hands every item to Qt's clipping, the operators clip in double first.
+void bench_world_drawing(const std::vector<int>& sizes)
+{
+    // Shown, since a hidden widget defers its scales, and locked throughout, so that nothing is copied to
+    // the screen: both contenders only draw into a pixmap.
+    ZARN::Qt_widget w(nullptr, "world drawing");
+    w.setFixedSize(win_w, win_h);
+    w.show();
+    wait_exposed(&w);
+    w.lock();
+    w.setLineWidth(1);
+    QPixmap raw_target(win_w, win_h);
+    QPainter raw(&raw_target);
+    raw.setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine));
+    raw.setBrush(Qt::black);
+    const double r = w.pointSize();
+
+    for (int n : sizes) {
+        const std::string ns = std::to_string(n);
+        std::vector<QLineF> lines;
+        std::vector<QPointF> points;
+        for (const Segment& g : make_scene(n)) {
+            lines.emplace_back(g.x0, g.y0, g.x1, g.y1);
+            points.emplace_back(g.x0, g.y0);
+        }
+        for (const bool zoomed : {false, true}) {
+            w.set_window(0, 1000, 0, 1000);
+            if (zoomed)
+                w.zoom(10);
+            const ZARN::World_mapping m(w);
+            const std::string suffix = (zoomed ? "_zoomed/" : "/") + ns;
+            const std::string view = zoomed ? ", 1% visible, N=" + ns : ", N=" + ns;
+            const auto world = [&](const auto& items) {
+                w.clear();
+                w << items;
+            };
+            const auto raw_fill = [&] { raw.fillRect(raw_target.rect(), Qt::white); };
+            const auto raw_lines = [&] {
+                raw_fill();
+                for (const QLineF& l : lines)
+                    raw.drawLine(QLineF(m(l.x1(), l.y1()), m(l.x2(), l.y2())));
+            };
+            const auto raw_discs = [&] {
+                raw_fill();
+                for (const QPointF& q : points)
+                    raw.drawEllipse(m(q.x(), q.y()), r, r);
+            };
+            // The two contenders take turns, so that their ratio holds on a machine whose speed drifts.
+            const auto record_pair = [&](const std::string& what, const std::function<void()>& ours,
+                                         const std::function<void()>& theirs) {
+                Figure raw_figure;
+                const Figure f = measure(ours, 1, theirs, &raw_figure);
+                record("world_" + what + suffix, what + " through the operators" + view, f);
+                record("raw_" + what + suffix, what + " through raw QPainter calls" + view, raw_figure);
+            };
+            record_pair("segments", [&] { world(lines); }, raw_lines);
+            record_pair("points", [&] { world(points); }, raw_discs);
+        }
+    }
+    w.unlock();
 }
 
 // A wheel notch at \a pos, away from the user or towards, until the picture is on the screen.
@@ -771,6 +840,13 @@ QString table(const std::vector<int>& sizes)
               [&](const std::string& n) { return to_floor("pan_move/" + n) / to_floor("pan_move_noreadout/" + n); });
     ratio_row("redraw / (raw draw + blit) beside", "≤ 1.05",
               [&](const std::string& n) { return to_floor("redraw/" + n); });
+    for (const char* what : {"segments", "points"})
+        for (const char* view : {"", "_zoomed"}) {
+            const std::string name = std::string("world_") + what + view + " / raw_" + what + view;
+            ratio_row(name.c_str(), *view ? "< 1" : "≤ 1.10", [&, what, view](const std::string& n) {
+                return med(std::string("world_") + what + view + "/" + n) / med(std::string("raw_") + what + view + "/" + n);
+            });
+        }
     // A peer's figure against ours, each over the floor measured beside it.
     const std::pair<const char*, const char*> peers[] = {
         {"qgv_redraw", "redraw"},    {"qgv_rubberband_move", "zoomrect_move"}, {"qgv_pan_move", "pan_move"},
@@ -913,6 +989,7 @@ int main(int argc, char** argv)
     floor_widget = &floor;
 
     bench_floors(sizes);
+    bench_world_drawing(sizes);
     for (int n : sizes)
         bench_widget(n);
     bench_readout();

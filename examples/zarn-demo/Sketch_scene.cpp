@@ -5,45 +5,13 @@
 
 #include <ZARN/Color.h>
 #include <ZARN/IO/Qt_widget.h>
-
-#include <QPolygon>
+#include <ZARN/IO/Qt_widget_geometry.h>
 
 #include <algorithm>
 #include <iterator>
 #include <limits>
 
 namespace zarn_demo {
-
-namespace {
-
-// One point in the widget's point style, \a r pixels from its centre to its edge.
-void draw_marker(ZARN::Qt_widget& w, const QPoint& c, int r)
-{
-    QPainter& p = w.get_painter();
-    const QRect square(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    switch (w.pointStyle()) {
-    case ZARN::PIXEL: p.drawPoint(c); break;
-    case ZARN::CROSS:
-        p.drawLine(square.topLeft(), square.bottomRight() + QPoint(1, 1));
-        p.drawLine(square.bottomLeft() + QPoint(0, 1), square.topRight() + QPoint(1, 0));
-        break;
-    case ZARN::PLUS:
-        p.drawLine(c.x() - r, c.y(), c.x() + r, c.y());
-        p.drawLine(c.x(), c.y() - r, c.x(), c.y() + r);
-        break;
-    case ZARN::CIRCLE: // the disc's brush fills it
-    case ZARN::DISC: p.drawEllipse(c, r, r); break;
-    case ZARN::RECT:
-    case ZARN::BOX: p.drawRect(square); break;
-    }
-}
-
-bool is_filled_style(ZARN::PointStyle s)
-{
-    return s == ZARN::DISC || s == ZARN::BOX;
-}
-
-} // namespace
 
 Sketch_scene::Sketch_scene(QObject* parent) : QObject(parent) {}
 
@@ -121,23 +89,15 @@ Outcome Sketch_scene::save(const QString& path) const
 
 void Sketch_scene::draw(ZARN::Qt_widget& w) const
 {
-    QPainter& p = w.get_painter();
-    const auto at = [&w](const QPointF& v) { return QPoint(w.x_pixel(v.x()), w.y_pixel(v.y())); };
-
     if (hull().size() >= 3) {
-        QPolygon polygon;
-        polygon.reserve(int(hull().size()));
-        for (const QPointF& v : hull())
-            polygon << at(v);
         w << ZARN::DEEPBLUE;
         w.setLineWidth(2);
         w.setFillColor(QColor(255, 214, 102));
-        p.drawPolygon(polygon);
-        noFill(w);
+        w << ZARN::polygon_of(hull()) << ZARN::noFill;
     } else if (hull().size() == 2) {
         w << ZARN::DEEPBLUE;
         w.setLineWidth(2);
-        p.drawLine(at(hull()[0]), at(hull()[1]));
+        w << QLineF(hull()[0], hull()[1]);
     }
 
     if (!points_.empty()) {
@@ -145,22 +105,19 @@ void Sketch_scene::draw(ZARN::Qt_widget& w) const
         // A darker green than ZARN::GREEN: the dotted outline must show on the white background.
         w.setColor(QColor(0, 150, 70));
         w << bbox();
+        // The box's corners, labelled outside it at the same size at every zoom: the upper one from the
+        // corner on, the lower one a line below it.
+        const ZARN::Bbox_2 box = bbox();
+        const auto corner = [](double x, double y) { return QStringLiteral("(%1, %2)").arg(x).arg(y); };
+        w << ZARN::text_at(QPointF(box.xmax(), box.ymax()), corner(box.xmax(), box.ymax()))
+          << ZARN::text_at(QPointF(box.xmin(), box.ymin() - 14 / w.y_scal()), corner(box.xmin(), box.ymin()));
     }
 
+    // The markers take the widget's point style and size; the filled ones take the fill colour.
     w << ZARN::RED;
-    w.setLineWidth(is_filled_style(w.pointStyle()) ? 1 : 2);
-    if (is_filled_style(w.pointStyle()))
-        w.setFillColor(QColor(Qt::red));
-    const int r = int(std::max(1u, w.pointSize()));
-    // Markers off the widget are skipped: a point far outside lands near the largest pixel coordinate,
-    // where the marker's square would overflow an int.
-    const QRect shown = w.rect().adjusted(-r, -r, r, r);
-    for (const QPointF& v : points_) {
-        const QPoint c = at(v);
-        if (shown.contains(c))
-            draw_marker(w, c, r);
-    }
-    noFill(w);
+    w.setLineWidth(1);
+    w.setFillColor(QColor(Qt::red));
+    w << points_ << ZARN::noFill;
 }
 
 void Sketch_scene::update_hull()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The Cartesian kernel of the 3D viewer: points, vectors and directions as three plain coordinates of the
-// field type FT. The viewer instantiates it with double.
+// The Cartesian kernel: points, vectors and directions of space as three plain coordinates of the field
+// type FT, and the names of the plane's types (ZARN/Geometry_2.h). The viewers instantiate it with double.
 #ifndef ZARN_SIMPLE_CARTESIAN_H
 #define ZARN_SIMPLE_CARTESIAN_H
 
@@ -14,6 +14,22 @@ template <class K>
 class Direction_3;
 template <class K>
 class Aff_transformation_3;
+template <class K>
+class Point_2;
+template <class K>
+class Segment_2;
+template <class K>
+class Line_2;
+template <class K>
+class Ray_2;
+template <class K>
+class Triangle_2;
+template <class K>
+class Circle_2;
+template <class K>
+class Iso_rectangle_2;
+template <class K>
+class Polygon_2;
 
 /// The kernel: names the field type and the geometric types built on it.
 template <class FT_>
@@ -25,6 +41,17 @@ struct Simple_cartesian
     using Vector_3 = ZARN::Vector_3<Simple_cartesian>;       ///< Vectors of the kernel.
     using Direction_3 = ZARN::Direction_3<Simple_cartesian>; ///< Directions of the kernel.
     using Aff_transformation_3 = ZARN::Aff_transformation_3<Simple_cartesian>; ///< Transformations of the kernel.
+    /// \name The plane's types, defined in ZARN/Geometry_2.h
+    ///@{
+    using Point_2 = ZARN::Point_2<Simple_cartesian>;                 ///< Points of the plane.
+    using Segment_2 = ZARN::Segment_2<Simple_cartesian>;             ///< Segments.
+    using Line_2 = ZARN::Line_2<Simple_cartesian>;                   ///< Infinite lines.
+    using Ray_2 = ZARN::Ray_2<Simple_cartesian>;                     ///< Half-lines.
+    using Triangle_2 = ZARN::Triangle_2<Simple_cartesian>;           ///< Triangles.
+    using Circle_2 = ZARN::Circle_2<Simple_cartesian>;               ///< Circles.
+    using Iso_rectangle_2 = ZARN::Iso_rectangle_2<Simple_cartesian>; ///< Axis-parallel rectangles.
+    using Polygon_2 = ZARN::Polygon_2<Simple_cartesian>;             ///< Polygons.
+    ///@}
 };
 
 /// A point of space, in world units.

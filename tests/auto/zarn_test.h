@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zarn_test {
 
@@ -74,6 +75,21 @@ inline int differingPixels(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x)
             n += a.pixel(x, y) != b.pixel(x, y);
     return n;
+}
+
+/// The share of the pixels of \a a (0 to 1) whose components all lie within \a tolerance of those of \a b
+/// at the same place; \a b must be at least as large as \a a. For pictures that another renderer drew, whose
+/// smoothing of edges differs a little.
+inline double similarity(const QImage& a, const QImage& b, int tolerance)
+{
+    int same = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            same += std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(q)) <= tolerance;
+        }
+    return double(same) / (a.width() * a.height());
 }
 
 /// Counts the paint events a widget receives, that is how often its pixmap reached the screen.

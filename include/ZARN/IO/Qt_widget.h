@@ -19,6 +19,7 @@
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -26,7 +27,6 @@
 
 class QPixmap;
 class QPrinter;
-class QTransform;
 
 namespace ZARN {
 
@@ -170,6 +170,13 @@ public:
     int x_pixel(double x) const;
     /// Pixel row of world y, truncated toward zero.
     int y_pixel(double y) const;
+    /// Pixel column of world x, not truncated: x_pixel() is this value truncated. Qt draws at such
+    /// sub-pixel positions, so a host drawing by hand loses nothing to rounding at any zoom.
+    double x_pixel_exact(double x) const { return (x - xmin) * xscal; }
+    /// Pixel row of world y, not truncated: y_pixel() is this value truncated.
+    double y_pixel_exact(double y) const { return -((y - ymax) * yscal); }
+    /// The mapping of x_pixel_exact() and y_pixel_exact() as a transform (equal up to the last bits).
+    QTransform world_to_pixel() const { return QTransform(xscal, 0, 0, -yscal, -xmin * xscal, ymax * yscal); }
     /// A world distance along x in pixels, truncated toward zero.
     int x_pixel_dist(double d) const;
     /// A world distance along y in pixels, truncated toward zero and not negated.

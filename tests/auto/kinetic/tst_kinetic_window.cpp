@@ -390,18 +390,6 @@ struct Scene_listener : Qt_widget_2_core::Listener
 };
 
 // The share of pixels of \a a that are within \a tolerance of \a b's in every channel.
-double similarity(const QImage& a, const QImage& b, int tolerance)
-{
-    int same = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            same += std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance &&
-                std::abs(qBlue(p) - qBlue(q)) <= tolerance;
-        }
-    return double(same) / (a.width() * a.height());
-}
-
 } // namespace
 
 void tst_Kinetic_window::printAndExportShowTheListenersPicture()
@@ -446,7 +434,7 @@ void tst_Kinetic_window::printAndExportShowTheListenersPicture()
     QVERIFY(!page.isNull());
     const QRect printable = printer.pageLayout().paintRectPixels(w.logicalDpiX());
     const QImage printed = page.copy(QRect(printable.topLeft(), screen.size()));
-    const double same = similarity(printed, screen, 48);
+    const double same = zarn_test::similarity(printed, screen, 48);
     QVERIFY2(same > 0.98, qPrintable(QString::number(same)));
 
     // Neither asked the layers or emitted the redraw signals, as the screen's redraw does not, and the
