@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,10 +184,8 @@ private slots:
     void fileTakenWhileDrawingIsReportedAndLeavesNoTemporary();
     void specialTargetsAreRefusedAndLeftAlone_data();
     void specialTargetsAreRefusedAndLeftAlone();
-    void shortWriteIsReportedAndKeepsTheOldFile_data();
-    void shortWriteIsReportedAndKeepsTheOldFile();
-    void failedFlushIsReportedAndKeepsTheOldFile_data();
-    void failedFlushIsReportedAndKeepsTheOldFile();
+    void failedWriteIsReportedAndKeepsTheOldFile_data();
+    void failedWriteIsReportedAndKeepsTheOldFile();
     void loopOfLinksIsRefusedAndLeftAlone();
     void replacedFileKeepsItsModeAndOwner_data();
     void replacedFileKeepsItsModeAndOwner();
@@ -606,20 +605,26 @@ void tst_Export::specialTargetsAreRefusedAndLeftAlone()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
 }
 
-void tst_Export::shortWriteIsReportedAndKeepsTheOldFile_data()
+void tst_Export::failedWriteIsReportedAndKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("room"); // bytes the disk takes before it is full
+    QTest::addColumn<int>("room");      // bytes the disk takes before it is full; -1 for no limit
+    QTest::addColumn<int>("syncError"); // what the disk says when the bytes are flushed to it; 0 for success
     for (const char* format : {"png", "svg", "pdf"}) {
-        QTest::addRow("%s, full at once", format) << QString::fromLatin1(format) << 0;
-        QTest::addRow("%s, full after 100 bytes", format) << QString::fromLatin1(format) << 100;
+        const QString f = QString::fromLatin1(format);
+        QTest::addRow("%s, full at once", format) << f << 0 << 0;
+        QTest::addRow("%s, full after 100 bytes", format) << f << 100 << 0;
+        QTest::addRow("%s, input/output error at the flush", format) << f << -1 << EIO;
+        QTest::addRow("%s, disk full at the flush", format) << f << -1 << ENOSPC;
+        QTest::addRow("%s, quota exceeded at the flush", format) << f << -1 << EDQUOT;
     }
 }
 
-void tst_Export::shortWriteIsReportedAndKeepsTheOldFile()
+void tst_Export::failedWriteIsReportedAndKeepsTheOldFile()
 {
     QFETCH(QString, format);
     QFETCH(int, room);
+    QFETCH(int, syncError);
 
     Scene s;
     QVERIFY(s.show());
@@ -633,64 +638,29 @@ void tst_Export::shortWriteIsReportedAndKeepsTheOldFile()
         QCOMPARE(f.write(old), old.size());
     }
     Export_result r;
+    const int syncs = zarn_test::sync_calls;
     {
-        const zarn_test::File_size_limit full(room);
+        std::optional<zarn_test::File_size_limit> full;
+        std::optional<zarn_test::Sync_failure> failing;
+        if (room >= 0)
+            full.emplace(room);
+        if (syncError)
+            failing.emplace(syncError);
         r = ZARN::export_picture(s.w, file);
     }
+    if (syncError)
+        QVERIFY2(zarn_test::sync_calls > syncs, "the bytes were never flushed to the disk");
     QVERIFY(!r.ok);
     QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
-    QVERIFY2(r.error.endsWith(zarn_test::fileTooLarge()), qPrintable(r.error));
-    QCOMPARE(head(file, 2 * old.size()), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{QFileInfo(file).fileName()});
-
-    // With room again the same export goes through.
-    QVERIFY2(ZARN::export_picture(s.w, file).ok, "no export once the disk has room");
-    QVERIFY(head(file, 4) != old.left(4));
-}
-
-void tst_Export::failedFlushIsReportedAndKeepsTheOldFile_data()
-{
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("error"); // what the disk says when the bytes are flushed to it
-    for (const char* format : {"png", "svg", "pdf"}) {
-        QTest::addRow("%s, input/output error", format) << QString::fromLatin1(format) << EIO;
-        QTest::addRow("%s, disk full late", format) << QString::fromLatin1(format) << ENOSPC;
-        QTest::addRow("%s, quota exceeded late", format) << QString::fromLatin1(format) << EDQUOT;
-    }
-}
-
-void tst_Export::failedFlushIsReportedAndKeepsTheOldFile()
-{
-    QFETCH(QString, format);
-    QFETCH(int, error);
-
-    Scene s;
-    QVERIFY(s.show());
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("picture.") + format);
-    const QByteArray old("the old picture");
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(old), old.size());
-    }
-    Export_result r;
-    const int calls = zarn_test::sync_calls;
-    {
-        const zarn_test::Sync_failure failing(error);
-        r = ZARN::export_picture(s.w, file);
-    }
-    QVERIFY2(zarn_test::sync_calls > calls, "the bytes were never flushed to the disk");
-    QVERIFY(!r.ok);
-    QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
-    QVERIFY2(r.error.endsWith(QString::fromLocal8Bit(std::strerror(error))), qPrintable(r.error));
+    const QString reason = syncError ? QString::fromLocal8Bit(std::strerror(syncError)) : zarn_test::fileTooLarge();
+    QVERIFY2(r.error.endsWith(reason), qPrintable(r.error));
     QCOMPARE(head(file, 2 * old.size()), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(file).fileName()});
 
+    // With a disk that stores again the same export goes through.
     QVERIFY2(ZARN::export_picture(s.w, file).ok, "no export once the disk stores again");
-    QVERIFY(head(file, old.size()) != old);
+    QVERIFY(head(file, 4) != old.left(4));
 }
 
 void tst_Export::loopOfLinksIsRefusedAndLeftAlone()
