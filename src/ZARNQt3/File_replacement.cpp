@@ -73,7 +73,7 @@ Export_result File_replacement::open()
     // Follow symbolic links to the file they name, even one that does not exist yet: that is the file
     // written, and its directory holds the temporary file, so that the rename stays on one file system.
     QByteArray path = QFile::encodeName(name_);
-    struct stat st;
+    struct stat st{};
     bool exists = false;
     for (int depth = 0;; ++depth) {
         if (::lstat(path.constData(), &st) != 0) {
@@ -101,8 +101,8 @@ Export_result File_replacement::open()
             return failure(system_reason(errno));
     }
 
-    // A name of our own beside the target, made with O_EXCL; the bits of an existing target are set before
-    // a byte is written, and until then only its owner may open the file.
+    // A name of our own beside the target, made with O_EXCL; only its owner may open it while it replaces an
+    // existing file, whose bits it gets once written.
     const QByteArray base = path.mid(path.lastIndexOf('/') + 1);
     const QByteArray dir = directory_of(path);
     for (int attempt = 0; fd_ < 0; ++attempt) {
@@ -115,16 +115,10 @@ Export_result File_replacement::open()
             return failure(system_reason(error));
         }
     }
-    struct stat made;
-    if (exists && ::fstat(fd_, &made) == 0) {
-        // fchown() before fchmod(): a change of owner clears the set-user-ID and set-group-ID bits.
-        mode_t mode = st.st_mode & 07777;
-        const bool owned = (made.st_uid == st.st_uid && made.st_gid == st.st_gid) ||
-            ::fchown(fd_, st.st_uid, st.st_gid) == 0;
-        if (!owned)
-            mode &= ~mode_t(S_ISUID | S_ISGID);
-        ::fchmod(fd_, mode);
-    }
+    replaces_ = exists;
+    mode_ = st.st_mode & 07777;
+    owner_ = st.st_uid;
+    group_ = st.st_gid;
     target_ = path;
     return Export_result{true, QString()};
 }
@@ -146,6 +140,16 @@ Export_result File_replacement::commit(const QByteArray& bytes)
         if (n <= 0)
             return fail(system_reason(n < 0 ? errno : ENOSPC));
         done += n;
+    }
+    // The old file's owner and bits, after the writes, which clear the set-user-ID and set-group-ID bits of
+    // a file that a process without the privilege writes, and fchown() before fchmod() for the same reason.
+    struct stat made;
+    if (replaces_ && ::fstat(fd_, &made) == 0) {
+        mode_t mode = mode_;
+        const bool owned = (made.st_uid == owner_ && made.st_gid == group_) || ::fchown(fd_, owner_, group_) == 0;
+        if (!owned)
+            mode &= ~mode_t(S_ISUID | S_ISGID);
+        ::fchmod(fd_, mode);
     }
     // The disk may refuse the bytes only now: a failing device, or a file system that allocates late and
     // finds the disk or the quota full.

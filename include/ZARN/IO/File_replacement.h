@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace ZARN {
 
 /*!
@@ -63,6 +65,10 @@ private:
     QByteArray target_;    ///< the file replaced: the name given, its symbolic links followed
     QByteArray temporary_; ///< the temporary file beside it while open
     int fd_ = -1;
+    bool replaces_ = false; ///< whether the target exists, with the mode and owner below
+    mode_t mode_ = 0;
+    uid_t owner_ = 0;
+    gid_t group_ = 0;
 };
 
 } // namespace ZARN
