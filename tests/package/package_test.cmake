@@ -7,8 +7,7 @@
 #   screenshot   runs the host program with --screenshot and checks the picture with CHECK_PNG
 #   demo         checks that the installed demo does not look for its help pages in the source tree and
 #                shows the installed ones (its screenshot checked with CHECK_PNG)
-#   libraries    checks the installed libraries' sonames, symlinks and exported symbols, and that the test
-#                seams are exported by a developer build (DEVELOPER_BUILD) only
+#   libraries    checks the installed libraries' sonames, symlinks and exported symbols
 # SANITIZE_FLAGS, when the tree was built with sanitizers, are given to the programs built against PREFIX.
 cmake_minimum_required(VERSION 3.25)
 
