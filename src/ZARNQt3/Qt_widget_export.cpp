@@ -22,7 +22,7 @@ namespace internal {
 // The widget's drawing pipeline is private to it; this is the one way in from here.
 struct Picture_export
 {
-    static void render(Qt_widget& w, QPainter& p) { w.render_through(p, true); }
+    static void render(Qt_widget& w, QPainter& p) { w.render_through(p); }
     static bool may_draw(Qt_widget& w, const char* call) { return w.may_draw(call); }
 };
 

@@ -25,6 +25,7 @@
 
 #include <memory>
 
+class QPagedPaintDevice;
 class QPixmap;
 class QPrinter;
 
@@ -272,6 +273,21 @@ public:
     /// Hands \a obj to the host through new_zarn_object().
     void new_object(Object obj);
 
+    /*!
+      Prints the picture on \a device without a dialog: a QPrinter the host set up (a print preview's
+      printer, a batch print, "Print to PDF"), a QPdfWriter, any paged device. The page shows what the
+      screen shows after a redraw(), without the navigation tools' overlays: the same drawing, starting from
+      the screen's drawing state (pen, brush, font, background, raster operation), on the background colour.
+      It has the widget's physical size on the screen (the device's resolution against the screen's logical
+      one), scaled down to the device's paintable area, keeping its aspect, when it is larger, and clipped to
+      the picture. Drawing code draws in widget pixels as on the screen: the device's painter does the
+      scaling, and get_painter() and the drawing state answer that painter meanwhile; the pixmap and the
+      screen's drawing state are not touched. Returns false, with nothing drawn, when the widget draws
+      already or is called from another thread (both warn), or when no painter can begin on \a device (an
+      output file that cannot be opened, say).
+    */
+    bool print(QPagedPaintDevice& device);
+
     /// Asks a connected view history to record the present window.
     void add_to_history()
     {
@@ -335,11 +351,12 @@ signals:
     ///@}
 
 public slots:
-    /// Opens the printer dialog and, if confirmed, prints the picture as render_to_printer() does. The
-    /// settings chosen stay in force for the next print.
+    /// Opens the printer dialog and, if confirmed, prints the picture as print() does. The settings
+    /// chosen stay in force for the next print.
     void print_to_ps();
-    /// Clears the pixmap and draws everything: redraw_on_back(), the active ordinary then standard
-    /// layers, custom_redraw(), redraw_on_front(); then refreshes the screen unless a lock is held.
+    /// Clears the pixmap and draws everything: redraw_on_back(), the active ordinary layers,
+    /// custom_redraw(), redraw_on_front(), and last the active standard layers (the navigation tools, whose
+    /// pending drags' overlays lie over the whole picture); then refreshes the screen unless a lock is held.
     /// Does nothing while the widget is hidden. Called while the widget draws, it warns and does nothing.
     virtual void redraw();
     /// Asks a connected view history to step back; true says the request was passed on.
@@ -348,14 +365,7 @@ public slots:
     bool forth();
 
 protected:
-    /*!
-      The drawing part of print_to_ps(): prints on \a printer, already set up, without a dialog. The page
-      shows what a redraw() draws, without the navigation tools, on a blank page with a new painter's
-      settings. It has the widget's physical size on the screen (the printer's resolution against the
-      screen's logical one), scaled down to the printable area, keeping its aspect, when it is larger, and
-      clipped to the picture. Drawing code draws in widget pixels as on the screen: the printing painter
-      does the scaling, and get_painter() and the drawing state answer that painter meanwhile.
-    */
+    /// The drawing part of print_to_ps(): print(\a printer), for subclasses written against it.
     void render_to_printer(QPrinter& printer);
 
     /// \name Drawing passes
@@ -366,6 +376,11 @@ protected:
     /// Whether \a call may draw now: on the widget's thread and not while the widget draws already; warns
     /// naming \a call when not.
     bool may_draw(const char* call);
+    /// Lets the active standard layers (the navigation tools) draw, over all of the picture, as the last
+    /// step of a redraw: a pending drag's overlay comes back. A subclass whose picture is its own (its own
+    /// draw_picture()) calls it after drawing when asked for the tools. Returns false when the widget was
+    /// destroyed meanwhile.
+    bool draw_standard_layers();
     /// Marks the widget as drawing and takes a lock.
     void start_drawing();
     /// Ends what start_drawing() began: releases its lock, which refreshes the screen if none is left.
@@ -413,19 +428,18 @@ private:
     friend class internal::Test_access;
 
     /*!
-      The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers, the active
-      standard layers when \a with_tools, custom_redraw(), redraw_on_front(). The one definition that
-      redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
+      The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers,
+      custom_redraw(), redraw_on_front(), then draw_standard_layers() when \a with_tools. The one
+      definition that redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
       kinetic widget asks its listener), and then prints and exports what it shows. Returns false when the
       widget was destroyed while drawing, after which nothing of it may be touched.
     */
     virtual bool draw_picture(bool with_tools);
     /// draw_picture() without the navigation tools, with get_painter() answering \a target, which is open
-    /// and set up by the caller. With \a as_on_screen, \a target first takes the pixmap painter's pen,
-    /// brush, font, background, transform, raster operation and hints and is filled with the background,
-    /// so that it draws what a redraw() would; printing starts from a blank page and a new painter's
-    /// defaults.
-    void render_through(QPainter& target, bool as_on_screen);
+    /// and set up by the caller. \a target first takes the pixmap painter's pen, brush, font, background,
+    /// transform, raster operation and hints and is filled with the background, so that it draws what a
+    /// redraw() would: prints and exports alike.
+    void render_through(QPainter& target);
     /// The painter get_painter() answers.
     QPainter* painter_in_use() const { return print_painter ? print_painter : painter.get(); }
 

@@ -5,6 +5,7 @@
 
 #include <ZARN/IO/Qt_widget.h>
 
+#include <QBrush>
 #include <QColor>
 #include <QCursor>
 #include <QLine>
@@ -88,22 +89,27 @@ inline bool is_tool_timer(const QTimerEvent* e, int id)
 }
 
 /*!
-  Runs \a draw with the widget's painter in exclusive-or mode, then puts back the raster operation and the
-  pen colour that were in force: the host never draws with a tool's colours. Exclusive-or is what lets a
-  tool draw an overlay straight into the pixmap and take it out again by drawing it once more, without
-  redrawing the scene.
+  Runs \a draw with the widget's painter in exclusive-or mode and without a brush, then puts back the
+  raster operation, the pen colour and the brush that were in force: the host never draws with a tool's
+  colours, nor unfilled because a tool drew an outline. Exclusive-or is what lets a tool draw an overlay
+  straight into the pixmap and take it out again by drawing it once more, without redrawing the scene.
 */
 template <class Draw>
 void with_xor(Qt_widget& w, Draw&& draw)
 {
     const RasterOp op = w.rasterOp();
     const QColor colour = w.color();
+    // The painter's brush itself, not noFill(), which would put the host's brush aside in place of the one
+    // setFilled(true) is to bring back.
+    const QBrush brush = w.get_painter().brush();
+    w.get_painter().setBrush(Qt::NoBrush);
     w.setRasterOp(QPainter::RasterOp_SourceXorDestination);
     draw();
     w.setColor(colour);
     // After the unlock inside draw(): a screen refresh reopens the pixmap's painter, which starts again
     // in copy mode.
     w.setRasterOp(op);
+    w.get_painter().setBrush(brush);
 }
 
 /*!

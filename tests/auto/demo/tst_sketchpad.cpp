@@ -13,11 +13,16 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -55,6 +60,8 @@ private slots:
     void commandLineNameThatIsNotUtf8Opens();
     void wheelZoomsAboutThePointerAndBackReturns();
     void fileMenuOffersExport();
+    void printPreviewShowsThePicture();
+    void coordinateDisplayStandsClearOfTheStatusText();
 
     void hullIsCounterclockwiseWithoutCollinearVertices_data();
     void hullIsCounterclockwiseWithoutCollinearVertices();
@@ -282,6 +289,67 @@ void tst_Sketchpad::fileMenuOffersExport()
     for (QAction* a : file->actions())
         items.append(a->text());
     QVERIFY2(items.contains(QStringLiteral("&Export...")), qPrintable(items.join(' ')));
+}
+
+void tst_Sketchpad::printPreviewShowsThePicture()
+{
+    QMenu* file = window->menuBar()->findChildren<QMenu*>().value(0);
+    QAction* preview = nullptr;
+    for (QAction* a : file->actions())
+        if (a->text() == QStringLiteral("Print pre&view..."))
+            preview = a;
+    QVERIFY(preview);
+
+    // Looked at while the dialog runs: one page, on which the picture's hull colour shows.
+    int pages = -1;
+    int coloured = 0;
+    QTimer::singleShot(0, this, [&] {
+        QPrintPreviewDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())));
+        auto* shown = dialog->findChild<QPrintPreviewWidget*>();
+        if (shown) {
+            pages = shown->pageCount();
+            QTest::qWait(200);
+            const QImage look = shown->grab().toImage();
+            if (!qEnvironmentVariableIsEmpty("ZARN_TEST_KEEP"))
+                look.save(qEnvironmentVariable("ZARN_TEST_KEEP") + "/preview.png");
+            for (int y = 0; y < look.height(); y += 2)
+                for (int x = 0; x < look.width(); x += 2) {
+                    const QColor c = look.pixelColor(x, y);
+                    coloured += c.saturation() > 100 && c.value() > 100;
+                }
+        }
+        dialog->reject();
+    });
+    preview->trigger();
+    QCOMPARE(pages, 1);
+    QVERIFY2(coloured > 50, qPrintable(QString::number(coloured)));
+}
+
+void tst_Sketchpad::coordinateDisplayStandsClearOfTheStatusText()
+{
+    // Coordinates with all the digits they may show, at a window edge far from the origin.
+    w->set_window(-123456.789012345, -123400.123456789, 98765.4321098765, 98800.9876543211);
+    const QPoint p(w->width() - 3, w->height() - 3);
+    QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QStatusBar* bar = window->statusBar();
+    const QString readout = bar->currentMessage();
+    QVERIFY2(readout.startsWith(QStringLiteral("x=")), qPrintable(readout));
+
+    // The message is drawn from the bar's left, a few pixels in; the permanent text stands at the right.
+    QLabel* status = nullptr;
+    for (QLabel* l : bar->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty())
+            status = l;
+    QVERIFY(status);
+    const int readoutEnd = 8 + bar->fontMetrics().horizontalAdvance(readout.trimmed());
+    QVERIFY2(readoutEnd < status->geometry().left(),
+             qPrintable(QString("the readout \"%1\" ends at %2, the status text \"%3\" starts at %4")
+                            .arg(readout)
+                            .arg(readoutEnd)
+                            .arg(status->text())
+                            .arg(status->geometry().left())));
 }
 
 void tst_Sketchpad::hullIsCounterclockwiseWithoutCollinearVertices_data()

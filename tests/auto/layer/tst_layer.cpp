@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -129,6 +130,9 @@ private slots:
     void printedPageShowsTheWholePicture();
     void printedBoxIsDotsThatStandOut();
     void printUnderOuterLockCompletesThePage();
+    void pageShowsWhatTheScreenShows_data();
+    void pageShowsWhatTheScreenShows();
+    void printOnAnUnwritableFileDrawsNothing();
 
     void newObjectReachesEveryReceiver();
 };
@@ -503,7 +507,7 @@ void tst_Layer::redrawDrawsActiveLayersOrdinaryFirst()
     connect(&w, &Qt_widget::redraw_on_front, this, [&] { log << "front"; });
 
     w.redraw();
-    QCOMPARE(log, QStringList({"back", "a:draw", "b:draw", "tool:draw", "custom", "front"}));
+    QCOMPARE(log, QStringList({"back", "a:draw", "b:draw", "custom", "front", "tool:draw"}));
 }
 
 void tst_Layer::firstShowInMainWindowDrawsTheScene()
@@ -661,7 +665,7 @@ void tst_Layer::drawingStateReadsThePrintingPainter()
             .arg(int(f.w.pointStyle()));
     };
     QObject::connect(&f.w, &Qt_widget::redraw_on_front, &f.w, [&] {
-        // The page's painter starts from its own defaults, and the getters answer it, not the screen's.
+        // The getters answer the page's painter, not the screen's.
         const QPainter& p = f.w.get_painter();
         QCOMPARE(f.w.color(), p.pen().color());
         QCOMPARE(int(f.w.lineWidth()), p.pen().width());
@@ -820,6 +824,75 @@ void tst_Layer::printUnderOuterLockCompletesThePage()
     f.w.render_to_printer(printer);
     QCOMPARE(zarn_test::pageCount(dir.filePath("locked.pdf")), 1);
     f.w.unlock();
+    QCOMPARE(f.w.get_painter().device(), static_cast<QPaintDevice*>(&f.w.get_pixmap()));
+}
+
+void tst_Layer::pageShowsWhatTheScreenShows_data()
+{
+    QTest::addColumn<bool>("pdfWriter");
+    QTest::newRow("printer") << false;
+    QTest::newRow("pdf writer") << true;
+}
+
+void tst_Layer::pageShowsWhatTheScreenShows()
+{
+    QFETCH(bool, pdfWriter);
+
+    // A host that sets its drawing state once, at start, and draws without setting it again.
+    Qt_widget w(nullptr, "w");
+    w.resize(200, 100);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setBackgroundColor(QColor(Qt::lightGray));
+    w.setColor(QColor(Qt::blue));
+    w.setLineWidth(6);
+    w.setFillColor(QColor(Qt::yellow));
+    QObject::connect(&w, &Qt_widget::custom_redraw, &w, [&w] { w.get_painter().drawRect(20, 20, 100, 60); });
+    w.redraw();
+    const QImage screen = w.grab().toImage();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    const int dpi = w.logicalDpiX();
+    QRect printable;
+    if (pdfWriter) {
+        QPdfWriter writer(pdf);
+        writer.setResolution(dpi);
+        printable = writer.pageLayout().paintRectPixels(dpi);
+        QVERIFY(w.print(writer));
+    } else {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printable = printer.pageLayout().paintRectPixels(dpi);
+        QVERIFY(w.print(printer));
+    }
+    const QImage page = zarn_test::sheets(pdf, dpi).value(0);
+    QVERIFY(!page.isNull());
+
+    // The background, the outline in the pen, the inside in the brush: as on the screen.
+    for (const QPoint p : {QPoint(170, 50), QPoint(20, 50), QPoint(70, 50)}) {
+        const QColor shown = screen.pixelColor(p);
+        const QColor printed = page.pixelColor(printable.topLeft() + p);
+        QVERIFY2(std::abs(shown.red() - printed.red()) < 8 && std::abs(shown.green() - printed.green()) < 8 &&
+                     std::abs(shown.blue() - printed.blue()) < 8,
+                 qPrintable(QString("%1,%2: %3 on the screen, %4 on the page")
+                                .arg(p.x()).arg(p.y()).arg(shown.name(), printed.name())));
+    }
+    QCOMPARE(screen.pixelColor(20, 50), QColor(Qt::blue));
+    QCOMPARE(screen.pixelColor(70, 50), QColor(Qt::yellow));
+}
+
+void tst_Layer::printOnAnUnwritableFileDrawsNothing()
+{
+    Print_fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath("no such folder/page.pdf"));
+    f.log.clear();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QPainter::begin.*"));
+    QVERIFY(!f.w.print(writer));
+    QVERIFY2(f.log.isEmpty(), qPrintable(f.log.join(' ')));
     QCOMPARE(f.w.get_painter().device(), static_cast<QPaintDevice*>(&f.w.get_pixmap()));
 }
 

@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -113,6 +114,8 @@ private slots:
     void withoutMainWindowThereIsNoDisplay();
     void twoToolbarsShareTheRememberedId();
     void destroyedToolbarLeavesTheWidgetAlone();
+    void timedRedrawsKeepThePendingOverlay_data();
+    void timedRedrawsKeepThePendingOverlay();
 };
 
 void tst_Standard_toolbar::buildsItsItemsInOrder()
@@ -357,6 +360,62 @@ void tst_Standard_toolbar::destroyedToolbarLeavesTheWidgetAlone()
     h.widget->redraw();
     QCOMPARE(h.host.keys, 1);
     QVERIFY(h.widget->findChild<QObject*>("standard history"));
+}
+
+void tst_Standard_toolbar::timedRedrawsKeepThePendingOverlay_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("zoom rectangle") << QStringLiteral("focus on region");
+    QTest::newRow("pan") << QStringLiteral("handtool");
+}
+
+void tst_Standard_toolbar::timedRedrawsKeepThePendingOverlay()
+{
+    QFETCH(QString, tool);
+
+    // A host showing live data: it fills a square every redraw and redraws ten times a second, whatever
+    // the user does meanwhile.
+    Host h;
+    QVERIFY(h.exposed);
+    Qt_widget& w = *h.widget;
+    int redraws = 0;
+    QObject::connect(&w, &Qt_widget::custom_redraw, &w, [&] {
+        w.get_painter().fillRect(120, 80, 150, 120, Qt::darkCyan);
+        ++redraws;
+    });
+    h.click(tool.toLatin1().constData());
+    w.redraw();
+    const QImage plain = w.grab().toImage();
+    QVERIFY(!h.toolbar->is_dragging());
+
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(60, 50));
+    QVERIFY(h.toolbar->is_dragging());
+    QTest::mouseMove(&w, QPoint(300, 240));
+    const QImage dragged = w.grab().toImage();
+    QVERIFY(zarn_test::differingPixels(dragged, plain) > 100);
+
+    QTimer live;
+    QObject::connect(&live, &QTimer::timeout, &w, &Qt_widget::redraw);
+    live.start(100);
+    // Each look at the screen, while the pointer rests, shows the overlay as the move drew it.
+    for (int look = 0; look < 5; ++look) {
+        const int seen = redraws;
+        QTRY_VERIFY(redraws > seen);
+        QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), dragged), 0);
+        QVERIFY(h.toolbar->is_dragging());
+    }
+
+    // The next move takes out the overlay the last redraw drew, and leaves no trace of the earlier one.
+    QTest::mouseMove(&w, QPoint(200, 160));
+    live.stop();
+    QTest::mouseMove(&w, QPoint(300, 240));
+    QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), dragged), 0);
+
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(300, 240));
+    QVERIFY(!h.toolbar->is_dragging());
+    const QImage after = w.grab().toImage();
+    w.redraw();
+    QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), after), 0);
 }
 
 QTEST_MAIN(tst_Standard_toolbar)

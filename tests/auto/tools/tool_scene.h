@@ -10,12 +10,14 @@
 #include <QPainter>
 #include <QTest>
 
+#include "Test_access_p.h"
 #include "zarn_test.h"
 
 namespace zarn_test::tools {
 
 /*!
-  A shown 480 by 360 widget with a scene that the tools draw over, and the tool attached, so active. Before
+  A shown 480 by 360 widget with a scene that the tools draw over, and the tool attached as the standard
+  toolbar attaches it (a standard layer, drawn last, over the host's drawing), so active. Before
   the attachment the widget has a cursor, a focus policy and a fill colour that the tools do not use, so
   that their return shows, and mouse tracking on, as the standard toolbar leaves it: moves arrive with no
   button held too.
@@ -43,7 +45,7 @@ struct Scene
     {
         w.setFillColor(QColor(Qt::yellow));
         w.set_window(xmin, xmax, ymin, ymax);
-        w.attach(&tool);
+        ZARN::internal::Test_access::attach_standard(w, &tool);
         before = picture();
     }
     QImage picture() { return w.get_pixmap().toImage(); }
