@@ -95,6 +95,35 @@ inline double similarity(const QImage& a, const QImage& b, int tolerance)
     return double(same) / (a.width() * a.height());
 }
 
+/// Counts the paint events a widget receives, that is how often its pixmap reached the screen.
+class Paint_counter : public QObject
+{
+public:
+    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+/// Whether \a w holds no lock: only then does do_paint() copy the pixmap to the screen, which on a shown
+/// widget with an area is a paint event at once. Nothing else changes, but for one wait on Wayland: a
+/// window whose frame callback came late (a busy machine) counts as hidden there, and Qt paints it only once
+/// the compositor's next frame shows it again.
+inline bool holdsNoLock(ZARN::Qt_widget& w)
+{
+    if (!QTest::qWaitForWindowExposed(w.window()))
+        return false;
+    Paint_counter counter(&w);
+    w.do_paint();
+    return counter.count > 0;
+}
+
 /*!
   A world window, the rectangle x_min() .. x_max(), y_min() .. y_max() that a widget shows, compared up to a
   billionth of its larger extent: windows reached along different paths, or set again and refitted about
@@ -142,35 +171,6 @@ inline void wheel(QWidget* w, QPointF at, QPoint angle = QPoint(0, 120), Qt::Mou
 {
     QWheelEvent e(at, w->mapToGlobal(at), QPoint(), angle, held, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
-}
-
-/// Counts the paint events a widget receives, that is how often its pixmap reached the screen.
-class Paint_counter : public QObject
-{
-public:
-    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
-/// Whether \a w holds no lock: only then does do_paint() copy the pixmap to the screen, which on a shown
-/// widget with an area is a paint event at once. Nothing else changes, but for one wait on Wayland: a
-/// window whose frame callback came late (a busy machine) counts as hidden there, and Qt paints it only once
-/// the compositor's next frame shows it again.
-inline bool holdsNoLock(ZARN::Qt_widget& w)
-{
-    if (!QTest::qWaitForWindowExposed(w.window()))
-        return false;
-    Paint_counter counter(&w);
-    w.do_paint();
-    return counter.count > 0;
 }
 
 } // namespace zarn_test
