@@ -272,9 +272,9 @@ struct Host
         widget->setLineWidth(1);
         window->setCentralWidget(widget);
         toolbar = new ZARN::Qt_widget_standard_toolbar(widget, window.get(), "bench toolbar");
-        // The wheel zooms while no tool is on, as in the demo's sketchpad.
+        // The wheel zooms whatever tool is on, as in the demo's sketchpad.
         wheel = new ZARN::Qt_widget_wheel_zoom(window.get(), "bench wheel zoom");
-        widget->attach(wheel);
+        widget->attach_navigation(wheel);
         QObject::connect(widget, &ZARN::Qt_widget::custom_redraw,
                          [this, &scene] { draw_scene(widget->get_painter(), *widget, scene); });
         widget->set_window(0, 1000, 0, 1000);

@@ -63,14 +63,14 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     move_layer_ = new Move_point_layer(scene_, this);
     widget_->attach(insert_layer_);
     widget_->attach(move_layer_);
-    // Also an ordinary layer: the wheel zooms about the pointer unless a navigation tool is on.
+    // Ready layers, which act whatever tool is on, after the host's layers: the wheel zooms about the
+    // pointer, the middle button pans, the keys pan, zoom and step the history (the widget takes the
+    // keyboard focus), a touchpad or touch-screen pinch zooms.
     wheel_zoom_ = new ZARN::Qt_widget_wheel_zoom(this, "wheel zoom");
-    widget_->attach(wheel_zoom_);
-    // Ready layers that act whatever tool is on: the middle button pans, the keys pan, zoom and step the
-    // history (the widget takes the keyboard focus), a touchpad or touch-screen pinch zooms.
-    widget_->attach(new ZARN::Qt_widget_middle_button_pan(this, "middle button pan"));
-    widget_->attach(new ZARN::Qt_widget_keyboard_navigation(this, "keyboard navigation"));
-    widget_->attach(new ZARN::Qt_widget_pinch_zoom(this, "pinch zoom"));
+    widget_->attach_navigation(wheel_zoom_);
+    widget_->attach_navigation(new ZARN::Qt_widget_middle_button_pan(this, "middle button pan"));
+    widget_->attach_navigation(new ZARN::Qt_widget_keyboard_navigation(this, "keyboard navigation"));
+    widget_->attach_navigation(new ZARN::Qt_widget_pinch_zoom(this, "pinch zoom"));
     // The pan tool drags the picture itself rather than a line; Navigate, Live panning switches back.
     toolbar_->set_live_panning(true);
 

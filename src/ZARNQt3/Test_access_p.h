@@ -13,7 +13,6 @@ namespace ZARN {
 class History_atom;
 class Qt_widget;
 class Qt_widget_history;
-class Qt_widget_layer;
 
 namespace internal {
 
@@ -21,11 +20,6 @@ namespace internal {
 class ZARN_AUTOTEST_EXPORT Test_access
 {
 public:
-    /// Attaches \a layer to \a w as a standard layer, the way the standard toolbar attaches its tools
-    /// (activated, eating events), so that a test can put a layer of its own among the tools.
-    static void attach_standard(Qt_widget& w, Qt_widget_layer* layer);
-    /// How many locks \a w holds, that is how many unlock() calls it waits for before it repaints.
-    static unsigned int lock_count(const Qt_widget& w);
     /// Whether a pass over the layers is linked to \a w, as one is only while the widget serves them.
     static bool serving_layers(const Qt_widget& w);
     /// The windows \a h holds, oldest first, in the storage it keeps them in (whose capacity tells what

@@ -95,20 +95,30 @@ inline double similarity(const QImage& a, const QImage& b, int tolerance)
     return double(same) / (a.width() * a.height());
 }
 
-/// Counts the paint events a widget receives, that is how often its pixmap reached the screen.
-class Paint_counter : public QObject
+/// Counts the events of one type that an object receives.
+class Event_counter : public QObject
 {
 public:
-    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
+    Event_counter(QObject* watched, QEvent::Type type) : type(type) { watched->installEventFilter(this); }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == type)
             ++count;
         return false;
     }
+
+private:
+    QEvent::Type type;
+};
+
+/// Counts the paint events a widget receives, that is how often its pixmap reached the screen.
+class Paint_counter : public Event_counter
+{
+public:
+    explicit Paint_counter(QWidget* w) : Event_counter(w, QEvent::Paint) {}
 };
 
 /// Whether \a w holds no lock: only then does do_paint() copy the pixmap to the screen, which on a shown

@@ -97,12 +97,12 @@ int main(int argc, char** argv)
     window.setCentralWidget(widget);
     // Zoom, zoom rectangle, focus, pan, back and forward, and the mouse position in the status bar.
     new ZARN::Qt_widget_standard_toolbar(widget, &window, "navigation");
-    // The wheel zooms about the pointer; whatever tool is on, a middle-button drag pans, the keys pan,
-    // zoom and step back and forward, and a pinch zooms.
-    widget->attach(new ZARN::Qt_widget_wheel_zoom(&window, "wheel zoom"));
-    widget->attach(new ZARN::Qt_widget_middle_button_pan(&window, "middle button pan"));
-    widget->attach(new ZARN::Qt_widget_keyboard_navigation(&window, "keyboard navigation"));
-    widget->attach(new ZARN::Qt_widget_pinch_zoom(&window, "pinch zoom"));
+    // Ready layers, which act whatever tool is on: the wheel zooms about the pointer, a middle-button
+    // drag pans, the keys pan, zoom and step back and forward, and a pinch zooms.
+    widget->attach_navigation(new ZARN::Qt_widget_wheel_zoom(&window, "wheel zoom"));
+    widget->attach_navigation(new ZARN::Qt_widget_middle_button_pan(&window, "middle button pan"));
+    widget->attach_navigation(new ZARN::Qt_widget_keyboard_navigation(&window, "keyboard navigation"));
+    widget->attach_navigation(new ZARN::Qt_widget_pinch_zoom(&window, "pinch zoom"));
     // Draws the scene in a slot connected to the widget's custom_redraw() signal.
     new Scene(widget);
     widget->set_window(-10, 10, -10, 10);

@@ -33,11 +33,11 @@ namespace ZARN {
 
 class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
+class Qt_widget_wheel_zoom;
 namespace internal {
 struct Picture_export;
 class Overlay_refresh;
 class Shifted_picture;
-struct Standard_layers;
 class Test_access;
 } // namespace internal
 
@@ -68,14 +68,32 @@ using RasterOp = QPainter::CompositionMode;
   The widget never deletes a layer. A layer that is destroyed while it stands in one of the lists is taken
   out of them, so no event or redraw reaches it afterwards.
 
+  Layers come in three kinds, and each event reaches them in one order (see attach(), attach_navigation()
+  and the Event routing handlers): a host's ordinary layers, in \c qt_layers; the standard toolbar's
+  navigation tools, standard layers that eat events while active; and ready layers (Qt_widget_wheel_zoom,
+  Qt_widget_middle_button_pan, Qt_widget_keyboard_navigation, Qt_widget_pinch_zoom, or a host's own),
+  standard layers that eat none, attached with attach_navigation(). One event e:
+  1. s_event(e), to the host's slots;
+  2. the handler of e's kind: its relay signal (s_mousePressEvent() ...), then the handler of every active
+     ordinary layer in attachment order, unless an active navigation tool eats events, then the handler
+     of every active standard layer, tools and ready layers alike, in the order they were attached;
+  3. event(e) of the same layers, in the same order.
+  So a ready layer acts whatever tool is on, after the host's layers, and withholds nothing from them.
+
   What a host may do from its handlers and slots, and what it gets when it breaks a rule (each refusal is
   a warning of the logging category "zarn.qt3" naming the class and the call, which QT_LOGGING_RULES can
   silence, and the widget goes on working):
   - A layer's handler, or a slot of a relay signal or of s_event(), may delete the widget, or the window
     that holds it. The widget notices, stops the dispatch of that event at once and touches nothing more:
     the layers after it do not get the event.
-  - A layer belongs to the first widget it is attached to, for good. Attaching it to another widget is
-    refused; it stays with its first widget.
+  - A receiver of rangesChanged() may delete the widget, or the window that holds it, too, whatever made
+    the change: set_window(), set_center(), zoom(), move_center(), a history step, a toolbar button, a
+    tool's or a ready layer's drag, notch or key. The call that announced the window returns without
+    touching the widget, nor the layer, toolbar or history whose action it was, and the receivers after it
+    are not called; a widget made afterwards works as any.
+  - A layer belongs to the widget it is attached to while that widget lives. Attaching it to another
+    widget meanwhile is refused; it stays with its first widget. Once the first is destroyed, the layer
+    may be attached again.
   - redraw() called while the widget draws (from a layer's draw(), from a slot of redraw_on_back(),
     custom_redraw() or redraw_on_front(), or during a print or an export) is ignored, as is a print or an
     export started then; the drawing under way goes on. A slot that needs another picture asks for it once
@@ -264,10 +282,26 @@ public:
     Qt_widget& operator<<(const PointStyle& s);
 
     /// Attaches an ordinary (host) layer and activates it. Nothing is redrawn. A layer attached to another
-    /// widget before is refused with a warning and stays there.
+    /// widget that still lives is refused with a warning and stays there.
     void attach(Qt_widget_layer* layer);
+    /*!
+      Attaches a ready layer: a standard layer that eats no events, served after the ordinary layers and
+      beside the navigation tools, in attachment order, whatever tool is on. The way to attach
+      Qt_widget_wheel_zoom, Qt_widget_middle_button_pan, Qt_widget_keyboard_navigation and
+      Qt_widget_pinch_zoom, and a host's own layers that must act under the tools. Setting the layer's
+      does_eat_events afterwards makes it a tool that silences the ordinary layers while active, as the
+      toolbar's are.
+
+      A standard layer cannot be detached: to switch it off, deactivate() it; to remove it, delete it.
+      A layer switched on before it has a widget (never attached, or its widget destroyed) is switched off
+      first and then attached as an inactive one, so that its activating() runs with the widget: its
+      receivers hear deactivated() once and activated() twice. A layer refused as attach() refuses it is
+      left as it was.
+    */
+    void attach_navigation(Qt_widget_layer* layer);
     /// Removes the first entry of \a layer from the ordinary layers; the layer stays active and bound.
-    /// A layer that is not attached is ignored.
+    /// A layer that is not attached is ignored; a standard layer cannot be detached, and is refused with
+    /// a warning.
     void detach(Qt_widget_layer* layer);
 
     /// Hands \a obj to the host through new_zarn_object().
@@ -304,7 +338,8 @@ public:
 signals:
     /// \name Relay signals
     /// The handler of the same name emits its signal with the event before any layer sees the event,
-    /// also while a navigation tool eats events. The event is Qt's and lives only during the call.
+    /// also while a navigation tool eats events. The event is Qt's and lives only during the call. They are
+    /// the host's: no layer of the library listens to them, each takes its events in its handlers.
     ///@{
 
     /// Emitted by the handler of the same name with its event, before any layer sees it.
@@ -334,8 +369,10 @@ signals:
 
     /// A new object handed over by new_object(); each receiver gets its own handle to the shared object.
     void new_zarn_object(ZARN::Object obj);
-    /// The effective window was set anew (not emitted for resizes). A window set by a receiver is not
-    /// announced again: the receivers after it see it in force.
+    /// The effective window was set anew (not emitted for resizes). A receiver may read the window, set it
+    /// again (not announced again: the receivers after it see it in force), ask for a redraw, or delete the
+    /// widget or the window that holds it: whatever changed the window then returns without touching the
+    /// widget, and the receivers after it are not called (see the class comment).
     void rangesChanged();
 
     /// \name History requests
@@ -423,7 +460,8 @@ private:
     friend struct internal::Picture_export;
     friend class internal::Overlay_refresh;
     friend class internal::Shifted_picture;
-    friend struct internal::Standard_layers;
+    // The wheel zoom asks whether a tool holds a drag (Qt_widget_wheel_zoom::drag_pending()).
+    friend class Qt_widget_wheel_zoom;
     // The test suite's one door to what is private here; it exists in developer builds only.
     friend class internal::Test_access;
 
@@ -446,8 +484,10 @@ private:
     /// Attaches a navigation tool: activated and marked as eating events.
     void attach_standard(Qt_widget_layer* layer);
     /// Whether \a layer may be attached here by \a call: on the widget's thread, and not attached to another
-    /// widget; warns when not.
+    /// widget that lives; warns when not.
     bool may_attach(const Qt_widget_layer* layer, const char* call);
+    /// Appends \a layer to \a layers, binds and activates it, unless may_attach() refuses; false then.
+    bool attach_to(QList<Qt_widget_layer*>& layers, Qt_widget_layer* layer, const char* call);
     /// Emits rangesChanged(), unless a receiver of the emission under way changed the window.
     void announce_window();
     /// Whether at least one standard layer is active.

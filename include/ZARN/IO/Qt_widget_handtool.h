@@ -48,7 +48,7 @@ namespace ZARN {
   back every 100 ms if something else changed the widget's cursor. Deactivating gives back the cursor
   saved at activation (a widget that had no cursor of its own gets none, and shows its parent's again) and
   stops that timer; a drag in progress stays pending, and its overlay stays in the pixmap until the next
-  full redraw.
+  full redraw. A tool that outlives its widget touches nothing of it: its timer stops at the next tick.
 
   A full redraw of the widget during a drag (a host that redraws on a timer, say) draws the line and label
   again where they were, last, over the whole picture, so they stay in sight until the release.
@@ -147,9 +147,8 @@ inline Qt_widget_handtool::Qt_widget_handtool(QObject* parent, const char* name)
 
 inline void Qt_widget_handtool::timerEvent(QTimerEvent* e)
 {
-    if (!internal::is_tool_timer(e, timer_id))
-        return;
-    widget->setCursor(on_first ? closed_hand : open_hand);
+    if (internal::is_tool_tick(*this, e, timer_id, widget))
+        widget->setCursor(on_first ? closed_hand : open_hand);
 }
 
 inline void Qt_widget_handtool::mousePressEvent(QMouseEvent* e)
@@ -226,8 +225,10 @@ inline void Qt_widget_handtool::activating()
 
 inline void Qt_widget_handtool::deactivating()
 {
-    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     internal::stop_tool_timer(*this, timer_id);
+    if (!widget)
+        return;
+    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     if (on_first && drag_is_live)
         shifted.put_back(*widget);
 }

@@ -36,9 +36,9 @@ namespace ZARN {
   While active the widget takes keyboard focus by click or tab (so that Escape arrives) and shows a cross
   cursor; deactivating gives back the focus policy and cursor saved at activation (a widget that had no
   cursor of its own gets none, and shows its parent's again), abandons a pending rectangle and redraws the
-  widget. Rubber-band drawing puts the brush, the pen colour and the raster operation back, so the host's
-  drawing never takes the tool's state. The erase draws with GREEN, which has Qt::green's red, green and
-  blue, so the pixels come back exactly.
+  widget; a tool that outlived its widget touches nothing of it. Rubber-band drawing puts the brush, the pen
+  colour and the raster operation back, so the host's drawing never takes the tool's state. The erase draws
+  with GREEN, which has Qt::green's red, green and blue, so the pixels come back exactly.
 
   A full redraw of the widget while a rectangle is pending (a host that redraws on a timer, say) draws the
   rubber band again where it was, last, over the whole picture, so it stays in sight until the rectangle is
@@ -126,7 +126,8 @@ inline void Qt_widget_zoomrect::mouseReleaseEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     if (p.x() == first_x || p.y() == first_y)
         return; // no area: the rectangle stays pending
-    // Finished before the window is set, so that the redraw of set_window() draws no band again.
+    // Finished before the window is set: the redraw of set_window() draws no band again, and a receiver of
+    // rangesChanged() may delete the toolbar, and this tool with it.
     on_first = false;
     band_shown = false;
     const double xa = widget->x_real(first_x);
@@ -201,10 +202,12 @@ inline void Qt_widget_zoomrect::activating()
 
 inline void Qt_widget_zoomrect::deactivating()
 {
-    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
-    widget->setFocusPolicy(oldpolicy);
     on_first = false;
     band_shown = false;
+    if (!widget)
+        return;
+    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
+    widget->setFocusPolicy(oldpolicy);
     widget->redraw();
 }
 

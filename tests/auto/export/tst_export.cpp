@@ -8,7 +8,6 @@
 #include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
-#include "Test_access_p.h"
 #include "pipes_and_limits.h"
 #include "sync_failure.h"
 #include "zarn_test.h"
@@ -35,7 +34,6 @@ using ZARN::Export_result;
 using ZARN::Picture_format;
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
-using ZARN::internal::Test_access;
 
 namespace {
 
@@ -411,7 +409,8 @@ void tst_Export::exportRunsThePrintingPipeline()
     Box_layer tool("tool", QRect(10, 10, 20, 20), green, &log);
     s.w.attach(&off);
     off.deactivate();
-    Test_access::attach_standard(s.w, &tool);
+    s.w.attach_navigation(&tool);
+    tool.does_eat_events = true;
     QVERIFY(s.show());
     s.log.clear();
     log.clear();

@@ -13,7 +13,6 @@
 #include <ZARN/Kinetic/IO/internal/pixmaps.h>
 #include <ZARN/Log.h>
 
-#include "Test_access_p.h"
 #include "zarn_test.h"
 #include "zarn_test_pdf.h"
 
@@ -35,7 +34,6 @@
 
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
-using ZARN::internal::Test_access;
 using ZARN::Kinetic::internal::Qt_core;
 using ZARN::Kinetic::internal::Qt_timer;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
@@ -386,8 +384,7 @@ void tst_Kinetic_window::layersAreServedButOnlyTheToolsDraw()
     QVERIFY(s.exposed);
     Counting_layer host, tool;
     s.w->attach(&host);
-    Test_access::attach_standard(*s.w, &tool);
-    tool.does_eat_events = false;
+    s.w->attach_navigation(&tool);
     Picture_listener l(s.w);
 
     s.w->redraw();

@@ -5,7 +5,6 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
-#include "Test_access_p.h"
 #include "zarn_test.h"
 #include "zarn_test_pdf.h"
 
@@ -23,7 +22,6 @@
 
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
-using ZARN::internal::Test_access;
 
 namespace {
 
@@ -314,9 +312,9 @@ void tst_Layer::eventsReachSignalsThenLayersInOrder()
     w.attach(&b);
     w.attach(&off);
     off.deactivate();
-    Test_access::attach_standard(w, &tool);
-    Test_access::attach_standard(w, &idle);
-    tool.does_eat_events = false;
+    w.attach_navigation(&tool);
+    w.attach_navigation(&idle);
+    idle.does_eat_events = true;
     idle.deactivate();
 
     // The relay signal is heard before any layer sees the event.
@@ -358,8 +356,8 @@ void tst_Layer::eatingStandardLayerWithholdsEventsFromOrdinaryLayers()
     Qt_widget w(nullptr, "w");
     Recording_layer host("host", &log), tool("tool", &log);
     w.attach(&host);
-    Test_access::attach_standard(w, &tool);
-    QVERIFY(tool.does_eat_events);
+    w.attach_navigation(&tool);
+    QVERIFY(!tool.does_eat_events);
     tool.does_eat_events = toolEats;
     tool.toggle(toolActive);
 
@@ -402,7 +400,8 @@ void tst_Layer::standardToolSwitchedOnByOrdinaryLayerGetsTheSameEvent()
     Qt_widget w(nullptr, "w");
     Recording_layer host("host", &log), tool("tool", &log);
     w.attach(&host);
-    Test_access::attach_standard(w, &tool);
+    w.attach_navigation(&tool);
+    tool.does_eat_events = true;
     tool.deactivate();
     // The host's first layer switches the tool on while it handles the key.
     struct Switcher : Qt_widget_layer
@@ -455,8 +454,7 @@ void tst_Layer::destroyedLayerLeavesTheLists()
     Recording_layer keep("keep", &log);
     w.attach(host.get());
     w.attach(&keep);
-    Test_access::attach_standard(w, tool.get());
-    tool->does_eat_events = false;
+    w.attach_navigation(tool.get());
 
     host.reset();
     tool.reset();
@@ -497,7 +495,8 @@ void tst_Layer::redrawDrawsActiveLayersOrdinaryFirst()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Recording_layer tool("tool", &log), a("a", &log), off("off", &log), b("b", &log);
-    Test_access::attach_standard(w, &tool);
+    w.attach_navigation(&tool);
+    tool.does_eat_events = true;
     w.attach(&a);
     w.attach(&off);
     w.attach(&b);
@@ -564,7 +563,8 @@ struct Print_fixture
         w.resize(200, 100);
         w.show();
         w.attach(&host);
-        Test_access::attach_standard(w, &tool);
+        w.attach_navigation(&tool);
+        tool.does_eat_events = true;
         QObject::connect(&w, &Qt_widget::redraw_on_back, &w, [this] { log << "back"; });
         QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
             log << "custom";
