@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QTest>
 
-#include "Test_access_p.h"
 #include "zarn_test.h"
 
 namespace zarn_test::tools {
@@ -45,7 +44,9 @@ struct Scene
     {
         w.setFillColor(QColor(Qt::yellow));
         w.set_window(xmin, xmax, ymin, ymax);
-        ZARN::internal::Test_access::attach_standard(w, &tool);
+        // As the standard toolbar attaches its tools: among the standard layers, active, eating events.
+        w.attach_navigation(&tool);
+        tool.does_eat_events = true;
         before = picture();
     }
     QImage picture() { return w.get_pixmap().toImage(); }
