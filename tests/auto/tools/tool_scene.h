@@ -44,7 +44,7 @@ struct Scene
     {
         w.setFillColor(QColor(Qt::yellow));
         w.set_window(xmin, xmax, ymin, ymax);
-        // As the standard toolbar attaches its tools: among the standard layers, active, eating events.
+        // As the toolbar attaches it: a standard layer that eats events.
         w.attach_navigation(&tool);
         tool.does_eat_events = true;
         before = picture();
