@@ -35,7 +35,7 @@ WAYLAND_PACKAGES=(qt6-wayland)
 WESTON_PACKAGES=(weston)
 # libFuzzer and clang's sanitizer runtimes. GCC's AddressSanitizer and UBSan runtimes come with g++.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-FUZZ_TARGETS=(help_history point_file)
+FUZZ_TARGETS=(help_history help_page point_file)
 # Seconds each fuzz target runs; they run side by side.
 FUZZ_SECONDS=${ZARN_FUZZ_SECONDS:-30}
 XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
@@ -155,9 +155,22 @@ run_demo() {
     build "$dir" -DZARN_BUILD_EXAMPLES=ON
     program=$dir/examples/zarn-demo/zarn-demo
     [ -z "$session" ] || QT_QPA_PLATFORM=$session exec "$program" "$@"
-    note "no display: running the demo on $platform, its picture goes to $dir/demo.png"
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
-    QT_QPA_PLATFORM=$platform on_display "$platform" "$program" --screenshot "$dir/demo.png" "$@"
+    # Asked for its options the demo prints them and shows nothing; asked for a screenshot by name it
+    # makes that one. Only a run that would show a window with nobody to see it makes a picture of its own.
+    local a shot=("--screenshot" "$dir/demo.png")
+    for a in "$@"; do
+        case $a in
+            -h | --help | --help-all | "-?") QT_QPA_PLATFORM=offscreen exec "$program" "$@" ;;
+            --screenshot | --screenshot=*) shot=() ;;
+        esac
+    done
+    if [ ${#shot[@]} -gt 0 ]; then
+        note "no display: running the demo on $platform, its picture goes to ${shot[1]}"
+    else
+        note "no display: running the demo on $platform"
+    fi
+    QT_QPA_PLATFORM=$platform on_display "$platform" "$program" "${shot[@]}" "$@"
 }
 
 # run_tests DIR PLATFORM [CMAKE_ARGS...]: builds in DIR and runs every test there on the Qt platform PLATFORM.

@@ -2,18 +2,43 @@
 # Runs the benchmark's quick form and checks that its JSON holds every key with a positive number, and that
 # its Markdown page section is put in place of the one a page already holds, the text around it kept.
 # Deliberately no check on the values themselves: speed is read from the table, not asserted by CI.
+# The markers stand on lines of their own between blank lines, in the committed page PAGE and in the page
+# the run writes. A page where one does not is refused before anything is measured and left as it was:
+# the end marker below a row's first half, as a hand edit once left it, and a marker inside a row.
+execute_process(COMMAND ${BENCH} --check-markdown ${PAGE} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the markers of ${PAGE} are out of place: ${err}")
+endif()
+set(begin "<!-- zarn-bench --markdown, 800x800: a new run replaces this section -->")
+set(end "<!-- end of zarn-bench 800x800 -->")
+set(broken ${JSON}.broken.md)
+set(table "| Ratio | Target |\n|---|---|\n| live_pan_move / floor beside")
+set(pages "${begin}\n\n${table}\n${end}\n\n(†) | ≤ 1.2 |\n" "${begin}\n\n${table} ${end}\n\n(†) | ≤ 1.2 |\n")
+set(faults "line 6: a marker needs a blank line before and after it" "line 5: a marker shares its line with other text")
+foreach(page fault IN ZIP_LISTS pages faults)
+    file(WRITE ${broken} "${page}")
+    execute_process(COMMAND ${BENCH} --quick --markdown ${broken} RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 20)
+    file(READ ${broken} after)
+    if(rc EQUAL 0 OR NOT err MATCHES "${fault}" OR NOT after STREQUAL page)
+        message(FATAL_ERROR "zarn-bench took a page it must refuse (exit ${rc}, expected \"${fault}\"): ${err}\n${after}")
+    endif()
+endforeach()
+
 file(REMOVE ${JSON})
 set(page ${JSON}.md)
-file(WRITE ${page} "Before.\n\n<!-- zarn-bench --markdown, 800x800: a new run replaces this section -->\nold\n"
-                   "<!-- end of zarn-bench 800x800 -->\nAfter.\n")
+file(WRITE ${page} "Before.\n\n${begin}\n\nold\n\n${end}\n\nAfter.\n")
 execute_process(COMMAND ${BENCH} --quick --json ${JSON} --markdown ${page} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zarn-bench --quick exited with ${rc}")
 endif()
 file(READ ${page} markdown)
-if(NOT markdown MATCHES "^Before\\.\n\n<!-- zarn-bench --markdown, 800x800[^\n]*\n### 800x800\n.*\\| Ratio \\|.*<!-- end of zarn-bench 800x800 -->\nAfter\\.\n$"
+if(NOT markdown MATCHES "^Before\\.\n\n<!-- zarn-bench --markdown, 800x800[^\n]*\n\n### 800x800\n.*\\| Ratio \\|.*\\|\n\n<!-- end of zarn-bench 800x800 -->\n\nAfter\\.\n$"
    OR markdown MATCHES "\nold\n")
     message(FATAL_ERROR "zarn-bench --markdown did not replace its section of ${page}:\n${markdown}")
+endif()
+execute_process(COMMAND ${BENCH} --check-markdown ${page} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "zarn-bench --markdown wrote markers out of place: ${err}\n${markdown}")
 endif()
 file(READ ${JSON} text)
 # Every figure measured beside a floor has that floor under its key followed by /floor.

@@ -170,7 +170,7 @@ struct Ours
         // The same pen as the peers': black, one pixel.
         scene->set_style(0, {QColor(Qt::black), 1, QColor(), ZARN::DISC, 4});
         widget->attach(scene);
-        widget->attach(new ZARN::Qt_widget_wheel_zoom(window.get(), "scene wheel zoom"));
+        widget->attach_navigation(new ZARN::Qt_widget_wheel_zoom(window.get(), "scene wheel zoom"));
         fill_scene(*scene, l);
         show_peer(*window);
     }

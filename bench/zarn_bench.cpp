@@ -24,6 +24,7 @@
 #include <QGraphicsView>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -285,9 +286,9 @@ struct Host
         widget->setLineWidth(1);
         window->setCentralWidget(widget);
         toolbar = new ZARN::Qt_widget_standard_toolbar(widget, window.get(), "bench toolbar");
-        // The wheel zooms while no tool is on, as in the demo's sketchpad.
+        // The wheel zooms whatever tool is on, as in the demo's sketchpad.
         wheel = new ZARN::Qt_widget_wheel_zoom(window.get(), "bench wheel zoom");
-        widget->attach(wheel);
+        widget->attach_navigation(wheel);
         QObject::connect(widget, &ZARN::Qt_widget::custom_redraw,
                          [this, &scene] { draw_scene(widget->get_painter(), *widget, scene); });
         widget->set_window(0, 1000, 0, 1000);
@@ -858,17 +859,85 @@ QString table(const std::vector<int>& sizes)
     return out;
 }
 
+QString window_size()
+{
+    return QStringLiteral("%1x%2").arg(win_w).arg(win_h);
+}
+
+QString begin_marker(const QString& size)
+{
+    return QStringLiteral("<!-- zarn-bench --markdown, %1: a new run replaces this section -->").arg(size);
+}
+
+QString end_marker(const QString& size)
+{
+    return QStringLiteral("<!-- end of zarn-bench %1 -->").arg(size);
+}
+
+/*!
+  What is wrong with the markers of \a page, or an empty string. Each marker must stand on a line of its
+  own between blank lines, a block of the page by itself, and each section's end must follow its beginning
+  before another section begins. A run replaces the lines from one marker to the other; a marker next to
+  a table row, or inside one, would leave a row cut in two.
+*/
+QString marker_fault(const QString& page)
+{
+    static const QRegularExpression begin(
+        QRegularExpression::anchoredPattern(begin_marker(QStringLiteral("(\\d+x\\d+)"))));
+    static const QRegularExpression end(QRegularExpression::anchoredPattern(end_marker(QStringLiteral("(\\d+x\\d+)"))));
+    const QStringList lines = page.split(QLatin1Char('\n'));
+    const auto blank = [&](qsizetype i) { return i < 0 || i >= lines.size() || lines[i].trimmed().isEmpty(); };
+    QString open;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const QString at = QStringLiteral("line %1: ").arg(i + 1);
+        const QRegularExpressionMatch b = begin.match(line), e = end.match(line);
+        if (!b.hasMatch() && !e.hasMatch()) {
+            if (line.contains(QLatin1String("<!-- zarn-bench")) || line.contains(QLatin1String("<!-- end of zarn-bench")))
+                return at + QStringLiteral("a marker shares its line with other text");
+            continue;
+        }
+        if (!blank(i - 1) || !blank(i + 1))
+            return at + QStringLiteral("a marker needs a blank line before and after it");
+        if (b.hasMatch()) {
+            if (!open.isEmpty())
+                return at + QStringLiteral("section %1 begins before section %2 ends").arg(b.captured(1), open);
+            open = b.captured(1);
+        } else {
+            if (e.captured(1) != open)
+                return at + QStringLiteral("end of section %1, which has not begun").arg(e.captured(1));
+            open.clear();
+        }
+    }
+    return open.isEmpty() ? QString() : QStringLiteral("section %1 has no end marker").arg(open);
+}
+
+/*!
+  Reads the page \a path into \a page (empty when there is no such file). Returns what is wrong, with the
+  file or with its markers, or an empty string.
+*/
+QString read_page(const QString& path, QString& page)
+{
+    page.clear();
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return path + QStringLiteral(": ") + file.errorString();
+    page = QString::fromUtf8(file.readAll());
+    const QString fault = marker_fault(page);
+    return fault.isEmpty() ? fault : path + QStringLiteral(", ") + fault;
+}
+
 /*!
   Puts \a tables, this run's, into the page \a path as the section of this window size, between two marker
-  comments: a later run at the same size replaces its section, and what else the page holds (the other
-  size's section, the text around them) stays as it is. A page without the section gets it at its end.
+  lines: a later run at the same size replaces its section, and what else the page holds (the other
+  size's section, the text around them) stays as it is. A page without the section gets it at its end. A
+  page whose markers are out of place is left alone. Returns what went wrong, or an empty string.
 */
-bool write_markdown(const QString& path, const QString& tables)
+QString write_markdown(const QString& path, const QString& tables)
 {
-    const QString size = QStringLiteral("%1x%2").arg(win_w).arg(win_h);
-    const QString begin =
-        QStringLiteral("<!-- zarn-bench --markdown, %1: a new run replaces this section -->\n").arg(size);
-    const QString end = QStringLiteral("<!-- end of zarn-bench %1 -->\n").arg(size);
+    const QString size = window_size();
     QString cpu;
     QFile info(QStringLiteral("/proc/cpuinfo"));
     if (info.open(QIODevice::ReadOnly))
@@ -877,33 +946,36 @@ bool write_markdown(const QString& path, const QString& tables)
                 cpu = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
                 break;
             }
-    const QString section = begin +
-        QStringLiteral("### %1\n\nRun on %2 processors (%3), Qt %4, %5.\n\n")
+    const QString section = begin_marker(size) +
+        QStringLiteral("\n\n### %1\n\nRun on %2 processors (%3), Qt %4, %5.\n\n")
             .arg(size)
             .arg(QThread::idealThreadCount())
             .arg(cpu.isEmpty() ? QStringLiteral("CPU model unknown") : cpu)
             .arg(QString::fromLatin1(qVersion()))
             .arg(QDate::currentDate().toString(Qt::ISODate)) +
-        tables + end;
+        tables + QLatin1Char('\n') + end_marker(size) + QLatin1Char('\n');
 
-    QFile file(path);
     QString page;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        page = QString::fromUtf8(file.readAll());
-        file.close();
+    const QString fault = read_page(path, page);
+    if (!fault.isEmpty())
+        return fault;
+    // The markers stand on lines of their own: the first match of each is a whole line.
+    const qsizetype from = page.indexOf(begin_marker(size));
+    if (from >= 0) {
+        const qsizetype to = page.indexOf(end_marker(size), from) + end_marker(size).size();
+        page.replace(from, to < page.size() ? to + 1 - from : to - from, section);
+    } else {
+        while (!page.isEmpty() && !page.endsWith(QLatin1String("\n\n")))
+            page += QLatin1Char('\n');
+        page += section;
     }
-    const qsizetype from = page.indexOf(begin);
-    const qsizetype to = from < 0 ? -1 : page.indexOf(end, from);
-    if (to >= 0)
-        page.replace(from, to + end.size() - from, section);
-    else
-        page += (page.isEmpty() || page.endsWith(QLatin1String("\n\n")) ? QString() : QStringLiteral("\n")) + section;
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+        return path + QStringLiteral(": ") + file.errorString();
     const QByteArray bytes = page.toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return path + QStringLiteral(": ") + file.errorString();
+    return {};
 }
 
 bool write_json(const QString& path)
@@ -938,6 +1010,7 @@ int main(int argc, char** argv)
     QString json;
     QString markdown;
     bool scene_only = false;
+    bool check_only = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--quick")) {
@@ -946,7 +1019,9 @@ int main(int argc, char** argv)
             scene_only = true;
         } else if (args[i] == QLatin1String("--json") && i + 1 < args.size()) {
             json = args[++i];
-        } else if (args[i] == QLatin1String("--markdown") && i + 1 < args.size()) {
+        } else if ((args[i] == QLatin1String("--markdown") || args[i] == QLatin1String("--check-markdown")) &&
+                   i + 1 < args.size()) {
+            check_only = args[i] == QLatin1String("--check-markdown");
             markdown = args[++i];
         } else if (args[i] == QLatin1String("--window") && i + 1 < args.size() &&
                    std::sscanf(args[i + 1].toLatin1().constData(), "%dx%d", &win_w, &win_h) == 2 && win_w >= 800 &&
@@ -956,9 +1031,22 @@ int main(int argc, char** argv)
             std::fprintf(
                 stderr,
                 "usage: zarn-bench [--quick] [--scene-only] [--json FILE] [--markdown FILE] [--window WxH, at least "
-                "800x800]\n");
+                "800x800]\n"
+                "       zarn-bench --check-markdown FILE\n");
             return 2;
         }
+    }
+    // A page that cannot take the tables is refused before the minutes of measuring, not after.
+    if (!markdown.isEmpty()) {
+        QString page;
+        const QString fault = check_only && !QFile::exists(markdown) ? markdown + QStringLiteral(": no such file")
+                                                                      : read_page(markdown, page);
+        if (!fault.isEmpty()) {
+            std::fprintf(stderr, "zarn-bench: %s\n", qPrintable(fault));
+            return 1;
+        }
+        if (check_only)
+            return 0;
     }
     if (settings.quick) {
         settings.budget_s = 0.1;
@@ -1010,9 +1098,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zarn-bench: cannot write %s\n", qPrintable(json));
         return 1;
     }
-    if (!markdown.isEmpty() && !write_markdown(markdown, md)) {
-        std::fprintf(stderr, "zarn-bench: cannot write %s\n", qPrintable(markdown));
-        return 1;
+    if (!markdown.isEmpty()) {
+        const QString fault = write_markdown(markdown, md);
+        if (!fault.isEmpty()) {
+            std::fprintf(stderr, "zarn-bench: %s\n", qPrintable(fault));
+            return 1;
+        }
     }
     return 0;
 }

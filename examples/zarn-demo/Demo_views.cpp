@@ -33,6 +33,12 @@ QString installed_help()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZARN_DEMO_HELP_FROM_BINDIR));
 }
 
+// In the build tree: the link to the sources' pages that the build puts beside the program.
+QString build_tree_help()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zarn-demo-help"));
+}
+
 } // namespace
 
 Demo_views::Demo_views(QObject* parent) : QObject(parent) {}
@@ -63,7 +69,7 @@ bool Demo_views::from_name(const QString& name, View* view)
 QString Demo_views::help_directory()
 {
     // A program run from the build tree has no installed pages and reads the source tree's.
-    for (const QString& dir : {installed_help(), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR)})
+    for (const QString& dir : {installed_help(), build_tree_help()})
         if (QFileInfo::exists(QDir(dir).filePath(home_page)))
             return QDir::cleanPath(dir);
     return QString();
@@ -104,7 +110,7 @@ Demo_views::Opened Demo_views::open(View view, const QByteArray& points_file)
         if (dir.isEmpty()) {
             opened.error =
                 QStringLiteral("No help pages: neither %1 nor %2 holds %3.")
-                    .arg(QDir::cleanPath(installed_help()), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR), home_page);
+                    .arg(QDir::cleanPath(installed_help()), build_tree_help(), home_page);
             return opened;
         }
         auto* help = new ZARN::Qt_help_window(home_page, dir, nullptr, "help");

@@ -2,9 +2,11 @@
 #include "Kinetic_window.h"
 
 #include "Demo_views.h"
+#include "Print_preview.h"
 
 #include <ZARN/Color.h>
 
+#include <QMenu>
 #include <QMenuBar>
 
 #include <cmath>
@@ -35,6 +37,9 @@ Kinetic_window::Kinetic_window(Demo_views* views)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("zarn-demo: kinetic simulation"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    add_print_preview(file, widget());
+    file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
     menuBar()->addMenu(views->make_menu(this));
     menuBar()->addMenu(views->make_help_menu(this));
     resize(760, 820);
@@ -92,7 +97,8 @@ void Kinetic_window::run(int direction, double until)
         running_ = true;
         clock_.start();
         advanced_ns_ = 0;
-        timer_.run(frame_seconds);
+        // On a schedule rather than chained from tick to tick, so that the pictures keep their pace.
+        timer_.run_every(frame_seconds);
     }
 }
 
@@ -112,6 +118,7 @@ void Kinetic_window::advance()
     if (direction_ > 0 && t_ >= until_) {
         t_ = until_;
         running_ = false;
+        timer_.stop();
         state_ = "Paused";
     }
 }
@@ -122,8 +129,6 @@ void Kinetic_window::tick()
         return;
     advance();
     widget()->redraw();
-    if (running_)
-        timer_.run(frame_seconds);
 }
 
 void Kinetic_window::draw()

@@ -7,10 +7,10 @@
 
 #include "Bouncing_points.h"
 
-#include <ZARN/Kinetic/IO/internal/Qt_core.h>
-#include <ZARN/Kinetic/IO/internal/Qt_timer.h>
-#include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
-#include <ZARN/Kinetic/IO/internal/Qt_window_2.h>
+#include <ZARN/Kinetic/IO/Qt_core.h>
+#include <ZARN/Kinetic/IO/Qt_timer.h>
+#include <ZARN/Kinetic/IO/Qt_widget_2_core.h>
+#include <ZARN/Kinetic/IO/Qt_window_2.h>
 
 #include <QElapsedTimer>
 
@@ -31,12 +31,12 @@ class Demo_views;
   the moment it was pressed. The listeners are members, so they leave before the window's core and
   widget do.
 */
-class Kinetic_window : public ZARN::Kinetic::internal::Qt_window_2
+class Kinetic_window : public ZARN::Kinetic::Qt_window_2
 {
     Q_OBJECT
 
 public:
-    using Qt_core = ZARN::Kinetic::internal::Qt_core;
+    using Qt_core = ZARN::Kinetic::Qt_core;
 
     /// Real seconds between two pictures of a run.
     static constexpr double frame_seconds = 0.04;
@@ -57,19 +57,19 @@ private:
         void notify(Notification_kind) override { window->button_pressed(notifier()->last_button_pressed()); }
         Kinetic_window* window;
     };
-    struct Timer_listener : ZARN::Kinetic::internal::Qt_timer::Listener
+    struct Timer_listener : ZARN::Kinetic::Qt_timer::Listener
     {
-        Timer_listener(ZARN::Kinetic::internal::Qt_timer* timer, Kinetic_window* w)
-            : ZARN::Kinetic::internal::Qt_timer::Listener(timer), window(w)
+        Timer_listener(ZARN::Kinetic::Qt_timer* timer, Kinetic_window* w)
+            : ZARN::Kinetic::Qt_timer::Listener(timer), window(w)
         {
         }
         void notify(Notification_kind) override { window->tick(); }
         Kinetic_window* window;
     };
-    struct Picture_listener : ZARN::Kinetic::internal::Qt_widget_2_core::Listener
+    struct Picture_listener : ZARN::Kinetic::Qt_widget_2_core::Listener
     {
-        Picture_listener(ZARN::Kinetic::internal::Qt_widget_2_core* widget, Kinetic_window* w)
-            : ZARN::Kinetic::internal::Qt_widget_2_core::Listener(widget), window(w)
+        Picture_listener(ZARN::Kinetic::Qt_widget_2_core* widget, Kinetic_window* w)
+            : ZARN::Kinetic::Qt_widget_2_core::Listener(widget), window(w)
         {
         }
         void notify(Notification_kind) override { window->draw(); }
@@ -86,7 +86,7 @@ private:
     void draw();
 
     Bouncing_points points_;
-    ZARN::Kinetic::internal::Qt_timer timer_;
+    ZARN::Kinetic::Qt_timer timer_;
     double t_ = 0;
     int speed_ = 0;          ///< the speed is 2^speed_
     QElapsedTimer clock_;    ///< runs during a run

@@ -36,10 +36,10 @@ Map_window::Map_window(Demo_views* views, QWidget* parent) : QMainWindow(parent)
     toolbar_->set_live_panning(true);
     scene_ = new ZARN::Qt_widget_scene(this, "map scene");
     widget_->attach(scene_);
-    widget_->attach(new ZARN::Qt_widget_wheel_zoom(this, "wheel zoom"));
-    widget_->attach(new ZARN::Qt_widget_middle_button_pan(this, "middle button pan"));
-    widget_->attach(new ZARN::Qt_widget_keyboard_navigation(this, "keyboard navigation"));
-    widget_->attach(new ZARN::Qt_widget_pinch_zoom(this, "pinch zoom"));
+    widget_->attach_navigation(new ZARN::Qt_widget_wheel_zoom(this, "wheel zoom"));
+    widget_->attach_navigation(new ZARN::Qt_widget_middle_button_pan(this, "middle button pan"));
+    widget_->attach_navigation(new ZARN::Qt_widget_keyboard_navigation(this, "keyboard navigation"));
+    widget_->attach_navigation(new ZARN::Qt_widget_pinch_zoom(this, "pinch zoom"));
     widget_->attach(new Move_vertex_layer(scene_, this));
     scene_->set_style(0, {QColor(20, 60, 140), 1, QColor(), ZARN::DISC, 4});
 

@@ -4,6 +4,7 @@
 #include "Demo_views.h"
 #include "Insert_point_layer.h"
 #include "Move_point_layer.h"
+#include "Print_preview.h"
 #include "Sketch_scene.h"
 
 #include <ZARN/IO/Qt_widget.h>
@@ -20,11 +21,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +36,14 @@ namespace zarn_demo {
 namespace {
 
 const QString points_filter = QStringLiteral("Point files (*.txt *.pts *.xy);;All files (*)");
+
+// What the mouse and the keys do, listed in a menu for the user: the layers act on them, not these items.
+void add_hints(QMenu* menu, std::initializer_list<const char*> hints)
+{
+    menu->addSeparator();
+    for (const char* hint : hints)
+        menu->addAction(QString::fromLatin1(hint))->setEnabled(false);
+}
 
 } // namespace
 
@@ -52,14 +63,14 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     move_layer_ = new Move_point_layer(scene_, this);
     widget_->attach(insert_layer_);
     widget_->attach(move_layer_);
-    // Also an ordinary layer: the wheel zooms about the pointer unless a navigation tool is on.
+    // Ready layers, which act whatever tool is on, after the host's layers: the wheel zooms about the
+    // pointer, the middle button pans, the keys pan, zoom and step the history (the widget takes the
+    // keyboard focus), a touchpad or touch-screen pinch zooms.
     wheel_zoom_ = new ZARN::Qt_widget_wheel_zoom(this, "wheel zoom");
-    widget_->attach(wheel_zoom_);
-    // Ready layers that act whatever tool is on: the middle button pans, the keys pan, zoom and step the
-    // history (the widget takes the keyboard focus), a touchpad or touch-screen pinch zooms.
-    widget_->attach(new ZARN::Qt_widget_middle_button_pan(this, "middle button pan"));
-    widget_->attach(new ZARN::Qt_widget_keyboard_navigation(this, "keyboard navigation"));
-    widget_->attach(new ZARN::Qt_widget_pinch_zoom(this, "pinch zoom"));
+    widget_->attach_navigation(wheel_zoom_);
+    widget_->attach_navigation(new ZARN::Qt_widget_middle_button_pan(this, "middle button pan"));
+    widget_->attach_navigation(new ZARN::Qt_widget_keyboard_navigation(this, "keyboard navigation"));
+    widget_->attach_navigation(new ZARN::Qt_widget_pinch_zoom(this, "pinch zoom"));
     // The pan tool drags the picture itself rather than a line; Navigate, Live panning switches back.
     toolbar_->set_live_panning(true);
 
@@ -71,9 +82,12 @@ Sketchpad_window::Sketchpad_window(Demo_views* views, QWidget* parent) : QMainWi
     statusBar()->addPermanentWidget(status_);
     build_menus(views);
 
+    // Laid out at its size before the first fit, which widens the window to the widget's shape: fitted
+    // to a widget of the default size, the points would fill a strip of the shown one.
+    resize(800, 640);
+    layout()->activate();
     scene_->set_points(Sketch_scene::sample_points());
     fit_window();
-    resize(800, 640);
 }
 
 Outcome Sketchpad_window::load_file(const QString& path)
@@ -186,11 +200,9 @@ void Sketchpad_window::export_picture()
 
 void Sketchpad_window::update_status()
 {
-    status_->setText(
-        QStringLiteral(
-            "%1 points, hull of %2  |  left click adds a point, right drag moves the nearest, middle drag pans")
-            .arg(scene_->points().size())
-            .arg(scene_->hull().size()));
+    // Short: the coordinate display writes the status bar's message beside it, and the mouse's meaning is
+    // listed in the Points and Navigate menus.
+    status_->setText(QStringLiteral("%1 points, hull of %2").arg(scene_->points().size()).arg(scene_->hull().size()));
 }
 
 void Sketchpad_window::build_menus(Demo_views* views)
@@ -200,6 +212,7 @@ void Sketchpad_window::build_menus(Demo_views* views)
     file->addAction(QStringLiteral("&Save points as..."), QKeySequence::Save, this, &Sketchpad_window::save_file);
     file->addSeparator();
     file->addAction(QStringLiteral("&Export..."), this, &Sketchpad_window::export_picture);
+    add_print_preview(file, widget_);
     file->addAction(QStringLiteral("&Print..."), QKeySequence::Print, widget_, &ZARN::Qt_widget::print_to_ps);
     file->addSeparator();
     file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
@@ -247,18 +260,16 @@ void Sketchpad_window::build_menus(Demo_views* views)
             widget_->redraw();
         });
     }
+    add_hints(points, {"Left click: add a point", "Right drag: move the nearest point"});
 
     QMenu* navigate = menuBar()->addMenu(QStringLiteral("&Navigate"));
     QAction* live = navigate->addAction(QStringLiteral("&Live panning"));
     live->setCheckable(true);
     live->setChecked(toolbar_->live_panning());
     connect(live, &QAction::toggled, toolbar_, &ZARN::Qt_widget_standard_toolbar::set_live_panning);
-    // The keys of the keyboard layer, listed for the user; the layer acts on them, not these items.
-    navigate->addSeparator();
-    for (const char* hint : {"Arrows: pan a tenth, Shift+arrows: a whole view", "+ / -: zoom in / out",
-                             "Alt+Left / Alt+Right: back / forward", "Middle drag: pan, with any tool",
-                             "Wheel or pinch: zoom about the pointer"})
-        navigate->addAction(QString::fromLatin1(hint))->setEnabled(false);
+    add_hints(navigate, {"Arrows: pan a tenth, Shift+arrows: a whole view", "+ / -: zoom in / out",
+                         "Alt+Left / Alt+Right: back / forward", "Middle drag: pan, with any tool",
+                         "Wheel or pinch: zoom about the pointer"});
 
     menuBar()->addMenu(views->make_menu(this));
     menuBar()->addMenu(views->make_help_menu(this));

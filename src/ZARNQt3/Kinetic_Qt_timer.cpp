@@ -32,8 +32,26 @@ Qt_timer::Qt_timer() : QObject(nullptr), tick_(0), id_(-1)
 
 void Qt_timer::run(double time_in_seconds)
 {
+    start(time_in_seconds, true);
+}
+
+void Qt_timer::run_every(double time_in_seconds)
+{
+    start(time_in_seconds, false);
+}
+
+void Qt_timer::start(double time_in_seconds, bool once)
+{
+    // Qt's precise repeating timer sets each expiry one interval after the one due before, not after the
+    // one that fired: the schedule keeps its phase through ticks that run late.
+    timer_.setSingleShot(once);
     timer_.start(milliseconds(time_in_seconds));
     id_ = timer_.timerId();
+}
+
+void Qt_timer::stop()
+{
+    timer_.stop();
 }
 
 void Qt_timer::clear()

@@ -28,12 +28,14 @@ void Qt_widget_2_core::redraw()
     is_drawn_ = true;
 }
 
-bool Qt_widget_2_core::draw_picture(bool)
+bool Qt_widget_2_core::draw_picture(bool with_tools)
 {
     const QPointer<Qt_widget_2_core> alive(this);
     if (listener_)
         listener_->notify(Listener_core::PICTURE_REQUESTED);
-    return !alive.isNull();
+    // A simulation redraws on its timer, a drag of the navigation tools may be pending meanwhile: its
+    // overlay is drawn again over each picture, and the tool knows the picture was cleared.
+    return alive && (!with_tools || draw_standard_layers());
 }
 
 } // namespace internal

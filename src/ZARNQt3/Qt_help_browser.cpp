@@ -3,7 +3,9 @@
 
 #include "Qt_help_resource_p.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
+#include <QImageReader>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QTextDocument>
@@ -21,10 +23,22 @@ bool isLocal(const QUrl& name)
 
 QString refusalPage(const QUrl& name, const QString& path, const QString& why)
 {
-    const QString shown = name.toString().toHtmlEscaped();
+    const QString shown = quoted_name(name.toString()).toHtmlEscaped();
     return QStringLiteral("<html><head><title>Not shown: %1</title></head><body><h2>%1 is not shown</h2>"
                           "<p>%2: %3.</p></body></html>")
-        .arg(shown, (path.isEmpty() ? name.toString() : path).toHtmlEscaped(), why.toHtmlEscaped());
+        .arg(shown, quoted_name(path.isEmpty() ? name.toString() : path).toHtmlEscaped(), why.toHtmlEscaped());
+}
+
+// What Qt itself shows for an image it cannot load.
+QPixmap brokenImage()
+{
+    QPixmap broken(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+    if (broken.isNull()) {
+        // Never a null picture: Qt would then read the image by its name.
+        broken = QPixmap(16, 16);
+        broken.fill(Qt::lightGray);
+    }
+    return broken;
 }
 
 } // namespace
@@ -51,7 +65,8 @@ void Help_browser::followLink(const QUrl& link)
 void Help_browser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
 {
     if (!isLocal(name)) {
-        QDesktopServices::openUrl(name);
+        if (!QDesktopServices::openUrl(name))
+            emit notOpened(name);
         return;
     }
     if (!name.isLocalFile()) {
@@ -69,38 +84,74 @@ void Help_browser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
 
 QVariant Help_browser::loadResource(int type, const QUrl& name)
 {
-    // An image written into the page itself: the document decodes it.
+    if (type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource)
+        return loadPage(type, name);
+    if (type == QTextDocument::ImageResource)
+        return loadImage(name);
+    // A style sheet written into the page itself: the document decodes it.
     if (name.scheme() == QLatin1String("data"))
         return QVariant();
     const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
+    // Never null: the document would then read the file itself, without any of the checks here.
+    return path.isEmpty() ? QByteArray() : read_help_file(path).bytes;
+}
+
+QVariant Help_browser::loadPage(int type, const QUrl& name)
+{
+    // The page's images are resolved against it, whatever page was shown before: Qt changes the base
+    // only for a page in a subdirectory, and would keep the last one for a page at the top.
+    document()->setBaseUrl(name.adjusted(QUrl::RemoveFilename | QUrl::RemoveFragment | QUrl::RemoveQuery));
+    images_.clear();
+    imageBytes_ = 0;
+
+    const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
     Help_file file =
         path.isEmpty() ? Help_file{QByteArray(), QStringLiteral("it is not a local file")} : read_help_file(path);
-    const bool page = type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource;
-    if (!page) {
-        // Never null: the document would then read the file itself, without any of the checks above.
-        return file.error.isEmpty() ? file.bytes : QByteArray();
-    }
     refused_ = false;
     if (file.error.isEmpty()) {
-        if (type == QTextDocument::MarkdownResource)
-            return QString::fromUtf8(file.bytes);
-        // Decoded as the browser would, and parsed once without a layout to see how deep its tables go.
-        const auto encoding = QStringConverter::encodingForHtml(file.bytes).value_or(QStringConverter::Utf8);
-        const QString html = QStringDecoder(encoding).decode(file.bytes);
-        // Its parent is this browser, so that a style sheet the page names is read through here too.
-        QTextDocument probe(this);
-        probe.setBaseUrl(name.adjusted(QUrl::RemoveFilename));
-        probe.setHtml(html);
-        const int depth = table_depth(probe);
-        if (depth <= help_table_depth_limit)
-            return html;
-        file.error = QStringLiteral("its tables are nested %1 deep, and more than %2 would take the layout "
-                                    "minutes (each level doubles the time)")
-                         .arg(depth)
-                         .arg(help_table_depth_limit);
+        const bool html = type == QTextDocument::HtmlResource;
+        // Decoded as the browser would, and measured before Qt parses it, which it does once.
+        const auto encoding = html ? QStringConverter::encodingForHtml(file.bytes).value_or(QStringConverter::Utf8)
+                                   : QStringConverter::Utf8;
+        const QString text = QStringDecoder(encoding).decode(file.bytes);
+        file.error = binary_refusal(text);
+        if (file.error.isEmpty())
+            file.error = help_page_refusal(measure_help_page(text, html));
+        if (file.error.isEmpty())
+            return text;
     }
     refused_ = true;
     return refusalPage(name, path, file.error);
+}
+
+QPixmap Help_browser::loadImage(const QUrl& name)
+{
+    if (const auto known = images_.constFind(name); known != images_.constEnd())
+        return known.value();
+    // An image written into the page itself is decoded here too, so that it counts towards the bound.
+    const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
+    QPixmap image;
+    if (!path.isEmpty() || name.scheme() == QLatin1String("data")) {
+        Help_file file = path.isEmpty() ? data_url_bytes(name) : read_help_file(path);
+        QBuffer bytes(&file.bytes);
+        bytes.open(QIODevice::ReadOnly);
+        QImageReader reader(&bytes);
+        // The size the header declares, before anything is decoded; four bytes a pixel, as shown.
+        const QSize size = reader.size();
+        const qint64 decoded = qint64(qMax(size.width(), 0)) * qMax(size.height(), 0) * 4;
+        // A format that declares no size is decoded and measured after, within Qt's own bound.
+        if (file.error.isEmpty() && (!size.isValid() || decoded <= help_page_image_limit - imageBytes_)) {
+            QImage read = reader.read();
+            if (!read.isNull() && read.sizeInBytes() <= help_page_image_limit - imageBytes_) {
+                imageBytes_ += read.sizeInBytes();
+                image = QPixmap::fromImage(std::move(read));
+            }
+        }
+    }
+    if (image.isNull())
+        image = brokenImage();
+    images_.insert(name, image);
+    return image;
 }
 
 } // namespace internal

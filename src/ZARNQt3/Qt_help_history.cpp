@@ -96,8 +96,9 @@ QStringList read_help_history(QIODevice& in, int keep_last)
     quint32 count = 0;
     if (!read_u32(in, count))
         return kept;
-    // Every entry takes at least four bytes, so the count bounds nothing but the loop; the bytes end it.
-    for (quint32 i = 0; i < count; ++i) {
+    // Every entry takes at least four bytes, so the count bounds nothing but the loop; the bytes or the
+    // entry limit end it.
+    for (quint32 i = 0; i < qMin(count, help_history_entry_limit); ++i) {
         QString entry;
         const Entry read = read_string(in, entry);
         if (read == Entry::bad)

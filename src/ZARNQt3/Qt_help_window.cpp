@@ -3,6 +3,7 @@
 
 #include "Qt_help_browser_p.h"
 #include "Qt_help_history_p.h"
+#include "Qt_help_resource_p.h"
 #include "Qt_help_window_icons_p.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -115,7 +116,10 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
         browser->setSource(QUrl(home_));
     QStatusBar* status = statusBar();
     connect(browser, qOverload<const QUrl&>(&QTextBrowser::highlighted), status,
-            [status](const QUrl& target) { status->showMessage(target.toString()); });
+            [status](const QUrl& target) { status->showMessage(internal::quoted_name(target.toString())); });
+    connect(helpBrowser, &internal::Help_browser::notOpened, status, [status](const QUrl& url) {
+        status->showMessage(tr("No program on this desktop opens %1").arg(internal::quoted_name(url.toString())));
+    });
 
     const QIcon backIcon{QPixmap(backb)};
     const QIcon forwardIcon{QPixmap(forwardb)};
@@ -191,22 +195,31 @@ Qt_help_window::Qt_help_window(const QString& home_, const QString& _path, QWidg
     // Qt 6.4 reports one Return in the box twice, from the line edit's Return and from the end of its
     // editing: a page would merely open again, but a link handed to the desktop would open twice. The
     // second report of the same text before the event loop turns again is dropped.
+    // As an address bar, the box shows the page shown: after a link, Back, Forward, Home, a history item,
+    // a page refused or a name handed to the desktop, which leaves the page as it was. A name a page can
+    // hold may be far longer than any file's; the box shows its beginning, since laying out 400,000
+    // characters takes seconds.
+    const auto showPage = [this](const QUrl& page) { pathCombo->setEditText(internal::quoted_name(page.toString())); };
     auto* sameReturn = new QTimer(this);
     sameReturn->setSingleShot(true);
     sameReturn->setInterval(0);
     connect(pathCombo, &QComboBox::textActivated, this,
-            [this, sameReturn, last = QString()](const QString& text) mutable {
+            [this, sameReturn, showPage, last = QString()](const QString& text) mutable {
                 if (sameReturn->isActive() && text == last)
                     return;
                 last = text;
                 sameReturn->start();
                 pathSelected(text);
+                showPage(browser->source());
             });
     // The path box takes the toolbar's spare width.
     pathCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     toolbar->addWidget(pathCombo);
 
     pathCombo->insertItem(0, home_);
+    showPage(browser->source());
+    // The signal comes before source() names the new page.
+    connect(browser, &QTextBrowser::sourceChanged, pathCombo, showPage);
 }
 
 Qt_help_window::~Qt_help_window() = default;
@@ -223,12 +236,17 @@ void Qt_help_window::print()
 
 void Qt_help_window::renderToPrinter(QPrinter& printer)
 {
-    QPainter p(&printer);
+    printTo(printer);
+}
+
+void Qt_help_window::printTo(QPagedPaintDevice& device)
+{
+    QPainter p(&device);
     if (!p.isActive())
         return;
-    const int dpix = printer.logicalDpiX();
-    const int dpiy = printer.logicalDpiY();
-    const QRect body(dpix, dpiy, printer.width() - 2 * dpix, printer.height() - 2 * dpiy);
+    const int dpix = device.logicalDpiX();
+    const int dpiy = device.logicalDpiY();
+    const QRect body(dpix, dpiy, device.width() - 2 * dpix, device.height() - 2 * dpiy);
 
     // A copy of the page as shown, owned by the browser so that its images load as they do on screen.
     std::unique_ptr<QTextDocument> doc(browser->document()->clone(browser));
@@ -236,7 +254,7 @@ void Qt_help_window::renderToPrinter(QPrinter& printer)
     doc->setBaseUrl(browser->document()->baseUrl());
     doc->setDefaultFont(QFont());
     markLinksForPaper(*doc);
-    doc->documentLayout()->setPaintDevice(&printer);
+    doc->documentLayout()->setPaintDevice(&device);
     doc->setPageSize(body.size());
     // With a page height the layout pushes a line that would straddle a sheet onto the next one, so the
     // height is a whole number of sheets and no line is cut by the clip below.
@@ -264,7 +282,7 @@ void Qt_help_window::renderToPrinter(QPrinter& printer)
         // compared as they stand, a last sheet holding less than a margin's height of text would be lost.
         if (view.top() - body.top() >= textHeight)
             break;
-        printer.newPage();
+        device.newPage();
         ++page;
     }
 }

@@ -7,8 +7,9 @@
 #include "Qt_widget_p.h"
 
 #include <QPaintEngine>
+#include <QPointer>
 #include <QPrinter>
-#include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QTransform>
 
 #include <cmath>
@@ -132,7 +133,13 @@ void Qt_widget::announce_window()
     // inside this emission, would start the same receiver again, without end.
     if (announcing)
         return;
-    const QScopedValueRollback<bool> under_way(announcing, true);
+    // A receiver may delete the widget, or its window; the flag is put back only on a widget that lives.
+    const QPointer<Qt_widget> alive(this);
+    announcing = true;
+    const auto over = qScopeGuard([&] {
+        if (alive)
+            announcing = false;
+    });
     emit rangesChanged();
 }
 
@@ -156,6 +163,9 @@ void Qt_widget::set_center(double x, double y)
 
 void Qt_widget::zoom(double ratio)
 {
+    // Checked before the window is read: another thread's read would race with this thread's changes.
+    if (!misuse.on_own_thread(*this, "zoom"))
+        return;
     zoom(ratio, xmin + (xmax - xmin) * 0.5, ymin + (ymax - ymin) * 0.5);
 }
 

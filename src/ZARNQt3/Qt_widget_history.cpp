@@ -2,6 +2,11 @@
 #include <ZARN/IO/Qt_widget_history.h>
 
 #include <ZARN/IO/Qt_widget.h>
+#include <ZARN/IO/internal/Zoom_gesture.h>
+
+#include <QPointer>
+
+#include <utility>
 
 namespace ZARN {
 
@@ -32,6 +37,7 @@ void Qt_widget_history::save()
 {
     if (!misuse.on_own_thread(*this, "save") || pauses != 0)
         return;
+    record_gestures();
     if (!history_list.empty())
         history_list.resize(it + 1);
     history_list.emplace_back().save(*widget);
@@ -41,22 +47,42 @@ void Qt_widget_history::save()
     emit forwardAvaillable(false);
 }
 
-void Qt_widget_history::restore()
+void Qt_widget_history::record_gestures()
 {
+    if (unrecorded.isEmpty())
+        return;
+    if (!history_list.empty())
+        history_list.resize(it + 1);
+    for (internal::Zoom_gesture* g : std::exchange(unrecorded, {})) {
+        history_list.push_back(g->window);
+        g->recorded_by(this);
+    }
+    it = history_list.size() - 1;
+}
+
+bool Qt_widget_history::restore()
+{
+    // A receiver of the announcement may delete the widget, and this history, its child, with it.
+    const QPointer<Qt_widget_history> alive(this);
     // Setting the window announces it; that announcement must not become a new entry.
     disconnect(widget, SIGNAL(rangesChanged()), this, SLOT(save()));
     history_list[it].restore(*widget);
+    if (!alive)
+        return false;
     connect(widget, SIGNAL(rangesChanged()), this, SLOT(save()));
     widget->redraw();
+    return alive;
 }
 
 void Qt_widget_history::backward()
 {
     if (!misuse.on_own_thread(*this, "backward"))
         return;
+    record_gestures();
     if (!history_list.empty() && it != 0) {
         --it;
-        restore();
+        if (!restore())
+            return;
     }
     emit forwardAvaillable(true);
     if (it == 0)
@@ -67,9 +93,11 @@ void Qt_widget_history::forward()
 {
     if (!misuse.on_own_thread(*this, "forward"))
         return;
+    record_gestures();
     if (!history_list.empty() && it + 1 < history_list.size()) {
         ++it;
-        restore();
+        if (!restore())
+            return;
     }
     emit backwardAvaillable(true);
     if (history_list.empty() || it + 1 == history_list.size())
@@ -80,6 +108,8 @@ void Qt_widget_history::clear()
 {
     if (!misuse.on_own_thread(*this, "clear"))
         return;
+    for (internal::Zoom_gesture* g : std::exchange(unrecorded, {}))
+        g->recorded_by(this);
     // clear() would keep the capacity, and an unbounded history may have grown to millions of entries.
     history_list = std::vector<History_atom>();
     it = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/Qt_widget_layer.h>
 
+#include <ZARN/IO/Qt_widget.h>
+
 namespace ZARN {
 
 Qt_widget_layer::Qt_widget_layer(QObject* parent, const char* name) : QObject(parent)
@@ -65,7 +67,12 @@ bool Qt_widget_layer::deactivate()
 
 void Qt_widget_layer::attach(Qt_widget* w)
 {
-    widget = w;
+    if (widget != w) {
+        // A layer may outlive its widget, as one that the main window owns does: it is then unbound, so that
+        // nothing of it reaches the widget that is gone, and it may be attached to another.
+        connect(w, &QObject::destroyed, this, [this] { widget = nullptr; });
+        widget = w;
+    }
     if (activate())
         emit activated(this);
 }

@@ -11,9 +11,11 @@
 
 #include "Qt_widget_p.h"
 
+#include <QPagedPaintDevice>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTransform>
@@ -155,13 +157,20 @@ void Qt_widget::redraw()
 
 bool Qt_widget::draw_picture(bool with_tools)
 {
+    const QPointer<Qt_widget> alive(this);
     emit redraw_on_back();
-    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }) ||
-        (with_tools && !serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); })))
+    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }))
         return false;
     emit custom_redraw();
     emit redraw_on_front();
-    return true;
+    return alive && (!with_tools || draw_standard_layers());
+}
+
+bool Qt_widget::draw_standard_layers()
+{
+    // Last: a pending drag's overlay, drawn again with exclusive-or, must lie over all of the picture, or
+    // the next move's erase would invert what the host drew over it.
+    return serve(qt_standard_layers, [](Qt_widget_layer* l) { l->draw(); });
 }
 
 void Qt_widget::paintEvent(QPaintEvent* e)
@@ -242,33 +251,41 @@ void Qt_widget::print_to_ps()
 
 void Qt_widget::render_to_printer(QPrinter& target)
 {
-    if (!may_draw("render_to_printer"))
-        return;
+    print(target);
+}
+
+bool Qt_widget::print(QPagedPaintDevice& target)
+{
+    if (!may_draw("print"))
+        return false;
     // The page gets its own painter beside the pixmap's, which stays open and untouched; the page is
     // complete when that painter ends.
-    QPainter page(&target);
-    // Printer dots a widget pixel for the picture's physical size, then no larger than the printable
-    // area (the printer's device rectangle). The window-to-viewport mapping does the scaling, so drawing
-    // code that sets its own world transform keeps it.
+    QPainter page;
+    if (!page.begin(&target))
+        return false;
+    // Device dots a widget pixel for the picture's physical size, then no larger than the paintable area
+    // (the device's rectangle). The window-to-viewport mapping does the scaling, so drawing code that sets
+    // its own world transform keeps it.
     const double sx = double(target.logicalDpiX()) / logicalDpiX();
     const double sy = double(target.logicalDpiY()) / logicalDpiY();
     const double fit = std::min({1.0, target.width() / (width() * sx), target.height() / (height() * sy)});
     page.setWindow(0, 0, width(), height());
     page.setViewport(0, 0, int(std::floor(width() * sx * fit)), int(std::floor(height() * sy * fit)));
     page.setClipRect(0, 0, width(), height());
-    render_through(page, false);
+    render_through(page);
+    return true;
 }
 
-void Qt_widget::render_through(QPainter& target, bool as_on_screen)
+void Qt_widget::render_through(QPainter& target)
 {
-    if (as_on_screen) {
-        Painter_settings(*painter).restore(target);
-        target.setCompositionMode(painter->compositionMode());
-        target.setRenderHints(painter->renderHints());
-        target.setBackgroundMode(painter->backgroundMode());
-        target.setBrushOrigin(painter->brushOrigin());
-        target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
-    }
+    // A host sets its pen, brush or font once and draws with them: the page and the file start from the
+    // screen's drawing state, or they would not show the screen's picture.
+    Painter_settings(*painter).restore(target);
+    target.setCompositionMode(painter->compositionMode());
+    target.setRenderHints(painter->renderHints());
+    target.setBackgroundMode(painter->backgroundMode());
+    target.setBrushOrigin(painter->brushOrigin());
+    target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
     print_painter = &target;
     const bool was_unshown = unshown;
     start_drawing();

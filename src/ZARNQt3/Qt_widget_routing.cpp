@@ -2,8 +2,10 @@
 // The way of an event to the layers, and attaching and taking out layers. Qt delivers an event to
 // event(), which emits s_event() and hands it to QWidget::event(); the handler it calls emits the relay
 // signal (relay()) and offers the event to the layers (distribute()): the ordinary ones unless an active
-// standard layer eats events, then the standard ones, each through serve(), which keeps a pass on its next
-// layer while layers come and go. Last, event() offers the event to every active layer's event().
+// standard layer eats events, then the standard ones, tools (eating) and ready layers (not eating) in one
+// list, each list through serve() (Qt_widget_p.h), which keeps a pass on its next layer while layers come
+// and go and stops when one deletes the widget. Last, event() offers the event to every active layer's
+// event() the same way. The relay signals serve hosts only: no layer of the library listens to them.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
@@ -21,32 +23,46 @@ bool Qt_widget::may_attach(const Qt_widget_layer* layer, const char* call)
     if (!misuse.on_own_thread(*this, call))
         return false;
     // A second widget would have the layer draw and handle events with the first one's state, and the
-    // first would go on serving a layer that believes it belongs elsewhere.
+    // first would go on serving a layer that believes it belongs elsewhere. A layer whose widget is gone
+    // has none (Qt_widget_layer::attach()), whatever address a new widget gets.
     if (!layer->widget || layer->widget == this)
         return true;
-    internal::Misuse_check::report(*this, call, "the layer belongs to another widget for good; it stays there");
+    internal::Misuse_check::report(*this, call, "the layer belongs to another widget; it stays there");
     return false;
+}
+
+bool Qt_widget::attach_to(QList<Qt_widget_layer*>& layers, Qt_widget_layer* layer, const char* call)
+{
+    if (!may_attach(layer, call))
+        return false;
+    layers.append(layer);
+    connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
+    layer->attach(this);
+    layer->activate();
+    return true;
 }
 
 void Qt_widget::attach(Qt_widget_layer* layer)
 {
-    if (!may_attach(layer, "attach"))
-        return;
-    qt_layers.append(layer);
-    connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
-    layer->attach(this);
-    layer->activate();
+    attach_to(qt_layers, layer, "attach");
 }
 
 void Qt_widget::attach_standard(Qt_widget_layer* layer)
 {
-    if (!may_attach(layer, "attach_standard"))
+    if (attach_to(qt_standard_layers, layer, "attach_standard"))
+        layer->does_eat_events = true;
+}
+
+void Qt_widget::attach_navigation(Qt_widget_layer* layer)
+{
+    if (!may_attach(layer, "attach_navigation"))
         return;
-    qt_standard_layers.append(layer);
-    connect(layer, &QObject::destroyed, this, &Qt_widget::forget_layer, Qt::UniqueConnection);
-    layer->attach(this);
-    layer->activate();
-    layer->does_eat_events = true;
+    // A ready layer takes up its widget in activating(): the keyboard's focus, the pinch's gesture. One
+    // switched on without a widget did nothing there, and the attachment would not run it again.
+    if (layer->is_active() && !layer->widget)
+        layer->deactivate();
+    if (attach_to(qt_standard_layers, layer, "attach_navigation"))
+        layer->does_eat_events = false;
 }
 
 void Qt_widget::detach(Qt_widget_layer* layer)
@@ -56,6 +72,9 @@ void Qt_widget::detach(Qt_widget_layer* layer)
     const qsizetype i = qt_layers.indexOf(layer);
     if (i >= 0)
         remove_layer_at(qt_layers, i);
+    else if (qt_standard_layers.contains(layer))
+        internal::Misuse_check::report(*this, "detach",
+                                       "a standard layer cannot be detached; deactivate or delete it instead");
 }
 
 void Qt_widget::remove_layer_at(QList<Qt_widget_layer*>& layers, qsizetype i)

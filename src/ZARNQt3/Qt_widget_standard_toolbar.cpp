@@ -73,6 +73,7 @@ void Qt_widget_standard_toolbar::fill_toolbar(QMainWindow* mw)
     auto* zoomrectlayer = new Qt_widget_zoomrect(this, "zoomrectlayer");
     auto* handtoollayer = new Qt_widget_handtool(this, "handtoollayer");
     handtool = handtoollayer;
+    zoomrect = zoomrectlayer;
     widget->attach_standard(focuslayer);
     widget->attach_standard(zoomrectlayer);
     widget->attach_standard(handtoollayer);
@@ -152,6 +153,7 @@ void Qt_widget_standard_toolbar::fill_toolbar(QMainWindow* mw)
         widget = nullptr;
         history = nullptr;
         handtool = nullptr;
+        zoomrect = nullptr;
         qDeleteAll(findChildren<Qt_widget_layer*>(Qt::FindDirectChildrenOnly));
         setEnabled(false);
     });
@@ -184,6 +186,11 @@ void Qt_widget_standard_toolbar::set_live_panning(bool on)
 {
     if (handtool)
         handtool->set_live_panning(on);
+}
+
+bool Qt_widget_standard_toolbar::is_dragging() const
+{
+    return (zoomrect && zoomrect->is_dragging()) || (handtool && handtool->is_dragging());
 }
 
 void Qt_widget_standard_toolbar::zoomin()

@@ -6,16 +6,6 @@
 
 namespace ZARN::internal {
 
-void Test_access::attach_standard(Qt_widget& w, Qt_widget_layer* layer)
-{
-    w.attach_standard(layer);
-}
-
-unsigned int Test_access::lock_count(const Qt_widget& w)
-{
-    return w.Locked;
-}
-
 bool Test_access::serving_layers(const Qt_widget& w)
 {
     return w.passes != nullptr;

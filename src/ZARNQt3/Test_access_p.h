@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The test suite's one door to what the library keeps private. It is built into the library, and
-// exported, only with the CMake option ZARN_DEVELOPER_BUILD, and never installed: hosts have no use for it.
+// The test suite's one door to what the library keeps private. A test seam like the other ZARN_AUTOTEST_EXPORT
+// functions: exported only with the CMake option ZARN_DEVELOPER_BUILD, and never installed.
 #ifndef ZARN_TEST_ACCESS_P_H
 #define ZARN_TEST_ACCESS_P_H
 
@@ -13,19 +13,13 @@ namespace ZARN {
 class History_atom;
 class Qt_widget;
 class Qt_widget_history;
-class Qt_widget_layer;
 
 namespace internal {
 
 /// What tests need that no public or protected member gives them, a friend of the classes it reaches.
-class ZARN_QT3_EXPORT Test_access
+class ZARN_AUTOTEST_EXPORT Test_access
 {
 public:
-    /// Attaches \a layer to \a w as a standard layer, the way the standard toolbar attaches its tools
-    /// (activated, eating events), so that a test can put a layer of its own among the tools.
-    static void attach_standard(Qt_widget& w, Qt_widget_layer* layer);
-    /// How many locks \a w holds, that is how many unlock() calls it waits for before it repaints.
-    static unsigned int lock_count(const Qt_widget& w);
     /// Whether a pass over the layers is linked to \a w, as one is only while the widget serves them.
     static bool serving_layers(const Qt_widget& w);
     /// The windows \a h holds, oldest first, in the storage it keeps them in (whose capacity tells what

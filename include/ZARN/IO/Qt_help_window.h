@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QPagedPaintDevice;
 class QPrinter;
 class QTextBrowser;
 
@@ -32,10 +33,19 @@ namespace ZARN {
   Pages, images and style sheets are read only from regular files (a symbolic link to one counts) of at
   most 64 MiB: help files are small, and the bound keeps a mistaken or hostile name (a disk image, a sparse
   file) from taking memory without end. A device (/dev/zero, /dev/urandom), a named pipe, a socket, a
-  directory or a larger file is refused without being read or waited for. So is a page whose tables are
-  nested more than 12 deep: Qt's layout doubles its time with each level of nesting (12 levels take about
-  a tenth of a second, 22 about a minute). A page that is refused or missing is replaced by a short page
-  that names it and says why; it does not join the Go menu. A refused image shows as Qt's broken image.
+  directory or a larger file is refused without being read or waited for. Only text and HTML are shown
+  as pages: a binary file (a program, an image opened as a page) is refused. So is a page that would cost
+  the layout more than a second or so: tables nested more than 12 deep (Qt's layout doubles its time with
+  each level: 12 levels take about a tenth of a second, 22 about a minute), elements nested thousands
+  deep, tens of thousands of table cells, more than 100,000 paragraphs and line breaks, or words
+  thousands of characters long; the page is measured on its text before Qt parses it, once. A page that
+  is refused or missing is replaced by a short page that names it (its beginning, for a long name) and
+  says why; it does not join the Go menu. A refused or missing image shows as Qt's broken image and is
+  never read by other means (not by its name, not in the working directory); so does an image that would
+  take the decoded images of a page beyond 256 MiB, an image written into the page (a "data:" URL) too.
+
+  The path box shows the page shown, as an address bar does. A link the desktop has no program for
+  (http or mailto with no browser or mail program set up) says so in the status bar.
 
   A link, typed name or history entry with a scheme other than "file:" or "qrc:" (http, https, mailto,
   ...) goes to QDesktopServices::openUrl(), and the page shown stays as it was. A "file:" name is opened
@@ -58,6 +68,15 @@ public:
     /// Writes nothing: the history file is only ever read.
     ~Qt_help_window() override;
 
+    /*!
+      Prints the current page on \a device as print() does after its dialog: a printer set up by the host
+      (a print preview's, a batch print's) or a QPdfWriter, not yet begun. The margins are an inch from the
+      edge of the device's paint area: switch a printer's full-page mode on first, or set a writer's
+      margins to 0, to have them measured from the sheet's edge, as print() does. Sends nothing if the
+      device cannot be painted on.
+    */
+    void printTo(QPagedPaintDevice& device);
+
 public slots:
     /// Asks for a printer and prints the current page on as many sheets as it takes, one-inch margins,
     /// each sheet numbered at the lower right, its images and links as on screen (links blue and
@@ -65,11 +84,7 @@ public slots:
     void print();
 
 protected:
-    /*!
-      Prints the current page on \a printer, already set up by the caller and not yet begun; print()
-      calls it after the dialog. Switch full-page mode on first to have the margins measured from the
-      sheet's edge, as print() does. Sends nothing if the printer cannot be painted on.
-    */
+    /// Prints the current page on \a printer as printTo() does; kept for subclasses written against it.
     void renderToPrinter(QPrinter& printer);
 
 private slots:

@@ -25,6 +25,7 @@
 
 #include <memory>
 
+class QPagedPaintDevice;
 class QPixmap;
 class QPrinter;
 
@@ -32,11 +33,11 @@ namespace ZARN {
 
 class Qt_widget_layer;
 class Qt_widget_standard_toolbar;
+class Qt_widget_wheel_zoom;
 namespace internal {
 struct Picture_export;
 class Overlay_refresh;
 class Shifted_picture;
-struct Standard_layers;
 class Test_access;
 } // namespace internal
 
@@ -67,13 +68,32 @@ using RasterOp = QPainter::CompositionMode;
   The widget never deletes a layer. A layer that is destroyed while it stands in one of the lists is taken
   out of them, so no event or redraw reaches it afterwards.
 
+  Layers come in three kinds, and each event reaches them in one order (see attach(), attach_navigation()
+  and the Event routing handlers): a host's ordinary layers, in \c qt_layers; the standard toolbar's
+  navigation tools, standard layers that eat events while active; and ready layers (Qt_widget_wheel_zoom,
+  Qt_widget_middle_button_pan, Qt_widget_keyboard_navigation, Qt_widget_pinch_zoom, or a host's own),
+  standard layers that eat none, attached with attach_navigation(). One event e:
+  1. s_event(e), to the host's slots;
+  2. the handler of e's kind: its relay signal (s_mousePressEvent() ...), then the handler of every active
+     ordinary layer in attachment order, unless an active navigation tool eats events, then the handler
+     of every active standard layer, tools and ready layers alike, in the order they were attached;
+  3. event(e) of the same layers, in the same order.
+  So a ready layer acts whatever tool is on, after the host's layers, and withholds nothing from them.
+
   What a host may do from its handlers and slots, and what it gets when it breaks a rule (each refusal is
-  a qWarning naming the class and the call, and the widget goes on working):
+  a warning of the logging category "zarn.qt3" naming the class and the call, which QT_LOGGING_RULES can
+  silence, and the widget goes on working):
   - A layer's handler, or a slot of a relay signal or of s_event(), may delete the widget, or the window
     that holds it. The widget notices, stops the dispatch of that event at once and touches nothing more:
     the layers after it do not get the event.
-  - A layer belongs to the first widget it is attached to, for good. Attaching it to another widget is
-    refused; it stays with its first widget.
+  - A receiver of rangesChanged() may delete the widget, or the window that holds it, too, whatever made
+    the change: set_window(), set_center(), zoom(), move_center(), a history step, a toolbar button, a
+    tool's or a ready layer's drag, notch or key. The call that announced the window returns without
+    touching the widget, nor the layer, toolbar or history whose action it was, and the receivers after it
+    are not called; a widget made afterwards works as any.
+  - A layer belongs to the widget it is attached to while that widget lives. Attaching it to another
+    widget meanwhile is refused; it stays with its first widget. Once the first is destroyed, the layer
+    may be attached again.
   - redraw() called while the widget draws (from a layer's draw(), from a slot of redraw_on_back(),
     custom_redraw() or redraw_on_front(), or during a print or an export) is ignored, as is a print or an
     export started then; the drawing under way goes on. A slot that needs another picture asks for it once
@@ -262,14 +282,45 @@ public:
     Qt_widget& operator<<(const PointStyle& s);
 
     /// Attaches an ordinary (host) layer and activates it. Nothing is redrawn. A layer attached to another
-    /// widget before is refused with a warning and stays there.
+    /// widget that still lives is refused with a warning and stays there.
     void attach(Qt_widget_layer* layer);
+    /*!
+      Attaches a ready layer: a standard layer that eats no events, served after the ordinary layers and
+      beside the navigation tools, in attachment order, whatever tool is on. The way to attach
+      Qt_widget_wheel_zoom, Qt_widget_middle_button_pan, Qt_widget_keyboard_navigation and
+      Qt_widget_pinch_zoom, and a host's own layers that must act under the tools. Setting the layer's
+      does_eat_events afterwards makes it a tool that silences the ordinary layers while active, as the
+      toolbar's are.
+
+      A standard layer cannot be detached: to switch it off, deactivate() it; to remove it, delete it.
+      A layer switched on before it has a widget (never attached, or its widget destroyed) is switched off
+      first and then attached as an inactive one, so that its activating() runs with the widget: its
+      receivers hear deactivated() once and activated() twice. A layer refused as attach() refuses it is
+      left as it was.
+    */
+    void attach_navigation(Qt_widget_layer* layer);
     /// Removes the first entry of \a layer from the ordinary layers; the layer stays active and bound.
-    /// A layer that is not attached is ignored.
+    /// A layer that is not attached is ignored; a standard layer cannot be detached, and is refused with
+    /// a warning.
     void detach(Qt_widget_layer* layer);
 
     /// Hands \a obj to the host through new_zarn_object().
     void new_object(Object obj);
+
+    /*!
+      Prints the picture on \a device without a dialog: a QPrinter the host set up (a print preview's
+      printer, a batch print, "Print to PDF"), a QPdfWriter, any paged device. The page shows what the
+      screen shows after a redraw(), without the navigation tools' overlays: the same drawing, starting from
+      the screen's drawing state (pen, brush, font, background, raster operation), on the background colour.
+      It has the widget's physical size on the screen (the device's resolution against the screen's logical
+      one), scaled down to the device's paintable area, keeping its aspect, when it is larger, and clipped to
+      the picture. Drawing code draws in widget pixels as on the screen: the device's painter does the
+      scaling, and get_painter() and the drawing state answer that painter meanwhile; the pixmap and the
+      screen's drawing state are not touched. Returns false, with nothing drawn, when the widget draws
+      already or is called from another thread (both warn), or when no painter can begin on \a device (an
+      output file that cannot be opened, say).
+    */
+    bool print(QPagedPaintDevice& device);
 
     /// Asks a connected view history to record the present window.
     void add_to_history()
@@ -287,7 +338,8 @@ public:
 signals:
     /// \name Relay signals
     /// The handler of the same name emits its signal with the event before any layer sees the event,
-    /// also while a navigation tool eats events. The event is Qt's and lives only during the call.
+    /// also while a navigation tool eats events. The event is Qt's and lives only during the call. They are
+    /// the host's: no layer of the library listens to them, each takes its events in its handlers.
     ///@{
 
     /// Emitted by the handler of the same name with its event, before any layer sees it.
@@ -317,8 +369,10 @@ signals:
 
     /// A new object handed over by new_object(); each receiver gets its own handle to the shared object.
     void new_zarn_object(ZARN::Object obj);
-    /// The effective window was set anew (not emitted for resizes). A window set by a receiver is not
-    /// announced again: the receivers after it see it in force.
+    /// The effective window was set anew (not emitted for resizes). A receiver may read the window, set it
+    /// again (not announced again: the receivers after it see it in force), ask for a redraw, or delete the
+    /// widget or the window that holds it: whatever changed the window then returns without touching the
+    /// widget, and the receivers after it are not called (see the class comment).
     void rangesChanged();
 
     /// \name History requests
@@ -334,11 +388,12 @@ signals:
     ///@}
 
 public slots:
-    /// Opens the printer dialog and, if confirmed, prints the picture as render_to_printer() does. The
-    /// settings chosen stay in force for the next print.
+    /// Opens the printer dialog and, if confirmed, prints the picture as print() does. The settings
+    /// chosen stay in force for the next print.
     void print_to_ps();
-    /// Clears the pixmap and draws everything: redraw_on_back(), the active ordinary then standard
-    /// layers, custom_redraw(), redraw_on_front(); then refreshes the screen unless a lock is held.
+    /// Clears the pixmap and draws everything: redraw_on_back(), the active ordinary layers,
+    /// custom_redraw(), redraw_on_front(), and last the active standard layers (the navigation tools, whose
+    /// pending drags' overlays lie over the whole picture); then refreshes the screen unless a lock is held.
     /// Does nothing while the widget is hidden. Called while the widget draws, it warns and does nothing.
     virtual void redraw();
     /// Asks a connected view history to step back; true says the request was passed on.
@@ -347,14 +402,7 @@ public slots:
     bool forth();
 
 protected:
-    /*!
-      The drawing part of print_to_ps(): prints on \a printer, already set up, without a dialog. The page
-      shows what a redraw() draws, without the navigation tools, on a blank page with a new painter's
-      settings. It has the widget's physical size on the screen (the printer's resolution against the
-      screen's logical one), scaled down to the printable area, keeping its aspect, when it is larger, and
-      clipped to the picture. Drawing code draws in widget pixels as on the screen: the printing painter
-      does the scaling, and get_painter() and the drawing state answer that painter meanwhile.
-    */
+    /// The drawing part of print_to_ps(): print(\a printer), for subclasses written against it.
     void render_to_printer(QPrinter& printer);
 
     /// \name Drawing passes
@@ -365,6 +413,11 @@ protected:
     /// Whether \a call may draw now: on the widget's thread and not while the widget draws already; warns
     /// naming \a call when not.
     bool may_draw(const char* call);
+    /// Lets the active standard layers (the navigation tools) draw, over all of the picture, as the last
+    /// step of a redraw: a pending drag's overlay comes back. A subclass whose picture is its own (its own
+    /// draw_picture()) calls it after drawing when asked for the tools. Returns false when the widget was
+    /// destroyed meanwhile.
+    bool draw_standard_layers();
     /// Marks the widget as drawing and takes a lock.
     void start_drawing();
     /// Ends what start_drawing() began: releases its lock, which refreshes the screen if none is left.
@@ -407,32 +460,34 @@ private:
     friend struct internal::Picture_export;
     friend class internal::Overlay_refresh;
     friend class internal::Shifted_picture;
-    friend struct internal::Standard_layers;
+    // The wheel zoom asks whether a tool holds a drag (Qt_widget_wheel_zoom::drag_pending()).
+    friend class Qt_widget_wheel_zoom;
     // The test suite's one door to what is private here; it exists in developer builds only.
     friend class internal::Test_access;
 
     /*!
-      The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers, the active
-      standard layers when \a with_tools, custom_redraw(), redraw_on_front(). The one definition that
-      redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
+      The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers,
+      custom_redraw(), redraw_on_front(), then draw_standard_layers() when \a with_tools. The one
+      definition that redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
       kinetic widget asks its listener), and then prints and exports what it shows. Returns false when the
       widget was destroyed while drawing, after which nothing of it may be touched.
     */
     virtual bool draw_picture(bool with_tools);
     /// draw_picture() without the navigation tools, with get_painter() answering \a target, which is open
-    /// and set up by the caller. With \a as_on_screen, \a target first takes the pixmap painter's pen,
-    /// brush, font, background, transform, raster operation and hints and is filled with the background,
-    /// so that it draws what a redraw() would; printing starts from a blank page and a new painter's
-    /// defaults.
-    void render_through(QPainter& target, bool as_on_screen);
+    /// and set up by the caller. \a target first takes the pixmap painter's pen, brush, font, background,
+    /// transform, raster operation and hints and is filled with the background, so that it draws what a
+    /// redraw() would: prints and exports alike.
+    void render_through(QPainter& target);
     /// The painter get_painter() answers.
     QPainter* painter_in_use() const { return print_painter ? print_painter : painter.get(); }
 
     /// Attaches a navigation tool: activated and marked as eating events.
     void attach_standard(Qt_widget_layer* layer);
     /// Whether \a layer may be attached here by \a call: on the widget's thread, and not attached to another
-    /// widget; warns when not.
+    /// widget that lives; warns when not.
     bool may_attach(const Qt_widget_layer* layer, const char* call);
+    /// Appends \a layer to \a layers, binds and activates it, unless may_attach() refuses; false then.
+    bool attach_to(QList<Qt_widget_layer*>& layers, Qt_widget_layer* layer, const char* call);
     /// Emits rangesChanged(), unless a receiver of the emission under way changed the window.
     void announce_window();
     /// Whether at least one standard layer is active.

@@ -28,7 +28,8 @@ namespace ZARN {
   While active, the tool shows the widget's own cursor for 200 ms, then frames 1, 2, 3, 1 ... for 200 ms
   each; deactivating gives the widget back the cursor it had at activation (none, if it had no cursor of
   its own, so that it shows its parent's again), and every activation starts
-  again at frame 1. A click recentres through Qt_widget::set_center(), so it redraws and emits
+  again at frame 1; a tool that outlives its widget touches nothing of it, and its animation stops at the
+  next frame. A click recentres through Qt_widget::set_center(), so it redraws and emits
   rangesChanged() even when the clicked point already is the centre, and does nothing before the widget's
   first show. Releases, moves, wheel and keys are left alone.
 
@@ -116,7 +117,7 @@ inline void Qt_widget_focus::mousePressEvent(QMouseEvent* e)
 
 inline void Qt_widget_focus::timerEvent(QTimerEvent* e)
 {
-    if (!internal::is_tool_timer(e, timer_id))
+    if (!internal::is_tool_tick(*this, e, timer_id, widget))
         return;
     switch (cycle) {
     case 1:
@@ -145,8 +146,9 @@ inline void Qt_widget_focus::activating()
 
 inline void Qt_widget_focus::deactivating()
 {
-    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     internal::stop_tool_timer(*this, timer_id);
+    if (widget)
+        internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
 }
 
 } // namespace ZARN

@@ -48,7 +48,10 @@ namespace ZARN {
   back every 100 ms if something else changed the widget's cursor. Deactivating gives back the cursor
   saved at activation (a widget that had no cursor of its own gets none, and shows its parent's again) and
   stops that timer; a drag in progress stays pending, and its overlay stays in the pixmap until the next
-  full redraw.
+  full redraw. A tool that outlives its widget touches nothing of it: its timer stops at the next tick.
+
+  A full redraw of the widget during a drag (a host that redraws on a timer, say) draws the line and label
+  again where they were, last, over the whole picture, so they stay in sight until the release.
 
   Live panning, off by default (set_live_panning(), or Qt_widget_standard_toolbar::set_live_panning()):
   instead of the line and label, each move shows the picture already drawn shifted by the drag on the
@@ -80,7 +83,8 @@ public:
     void mouseReleaseEvent(QMouseEvent* e) override;
     /// During a drag: takes the previous line and label off and draws them at the pointer.
     void mouseMoveEvent(QMouseEvent* e) override;
-    /// Draws nothing: a full redraw has cleared the pixmap, so the next move must not erase.
+    /// A full redraw has cleared the pixmap: draws the line and label of a pending drag again, if a move
+    /// drew them.
     void draw() override;
     /// Whether a drag is pending: a plain left press grabbed a point that no plain left release has let go
     /// yet. Only observes.
@@ -119,6 +123,8 @@ private:
     bool wasrepainted = true;
     /// True while a drag is pending.
     bool on_first = false;
+    /// True once a move of the pending drag has drawn the line and label to (x2, y2).
+    bool overlay_shown = false;
     /// The setting, and whether the pending drag was started live.
     bool live = false;
     bool drag_is_live = false;
@@ -141,9 +147,8 @@ inline Qt_widget_handtool::Qt_widget_handtool(QObject* parent, const char* name)
 
 inline void Qt_widget_handtool::timerEvent(QTimerEvent* e)
 {
-    if (!internal::is_tool_timer(e, timer_id))
-        return;
-    widget->setCursor(on_first ? closed_hand : open_hand);
+    if (internal::is_tool_tick(*this, e, timer_id, widget))
+        widget->setCursor(on_first ? closed_hand : open_hand);
 }
 
 inline void Qt_widget_handtool::mousePressEvent(QMouseEvent* e)
@@ -169,8 +174,10 @@ inline void Qt_widget_handtool::mouseReleaseEvent(QMouseEvent* e)
         return;
     if (drag_is_live)
         shifted.end(*widget);
-    internal::pan_by_drag(*widget, QPoint(first_x, first_y), e->position().toPoint());
+    // Ended before the window moves, so that the redraw of the move draws no overlay again.
     on_first = false;
+    overlay_shown = false;
+    internal::pan_by_drag(*widget, QPoint(first_x, first_y), e->position().toPoint());
 }
 
 inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
@@ -193,11 +200,18 @@ inline void Qt_widget_handtool::mouseMoveEvent(QMouseEvent* e)
     x2 = p.x();
     y2 = p.y();
     wasrepainted = false;
+    overlay_shown = true;
 }
 
 inline void Qt_widget_handtool::draw()
 {
     wasrepainted = true;
+    if (!on_first || drag_is_live || !overlay_shown)
+        return;
+    // The window may have changed under the drag: the label says what the offset is worth now.
+    drawn_label = drag_label(x2 - first_x, y2 - first_y);
+    internal::xor_redraw(*widget, false, [] {}, [&] { draw_overlay(x2, y2, drawn_label); });
+    wasrepainted = false;
 }
 
 inline void Qt_widget_handtool::activating()
@@ -211,8 +225,10 @@ inline void Qt_widget_handtool::activating()
 
 inline void Qt_widget_handtool::deactivating()
 {
-    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     internal::stop_tool_timer(*this, timer_id);
+    if (!widget)
+        return;
+    internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     if (on_first && drag_is_live)
         shifted.put_back(*widget);
 }

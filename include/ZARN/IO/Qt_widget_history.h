@@ -7,6 +7,7 @@
 #include <ZARN/IO/internal/Misuse_check.h>
 #include <ZARN/IO/zarn_qt3_export.h>
 
+#include <QList>
 #include <QObject>
 
 #include <cstddef>
@@ -18,6 +19,7 @@ class Qt_widget;
 namespace internal {
 class History_pause;
 class Test_access;
+class Zoom_gesture;
 } // namespace internal
 
 /// One remembered world window: the effective window of a widget at the time it was saved.
@@ -48,7 +50,13 @@ public:
   The widget's back(), forth(), add_to_history() and clear_history() reach it through the widget's
   internal_*() signals. A window that a receiver of rangesChanged() sets while the widget announces
   another is not announced again: the history records the window in force when its save() runs (see
-  Qt_widget).
+  Qt_widget). A receiver of rangesChanged() may delete the widget, and with it this history, while
+  backward() or forward() puts a window back: the step then ends there.
+
+  A zoom gesture of the wheel or pinch layers records one entry when it ends, a burst of notches after a
+  pause; until then the history holds the window before it. A gesture not yet recorded is recorded first,
+  whatever the history does next: a step goes back from the gesture's window (to the one before the
+  gesture), forward has nothing after it, and a newer window is recorded after the gesture's.
 
   Its slots run on the widget's thread only; called from another thread they do nothing, and the first such
   call warns.
@@ -83,18 +91,24 @@ public slots:
     void backward();
     /// Puts the next window back, if there is one.
     void forward();
-    /// Records the widget's present window after the current entry; does nothing while an
-    /// internal::History_pause of the widget lives.
+    /// Records the widget's present window after the current entry; does nothing while the wheel or pinch
+    /// layer zooms a step of its gesture.
     void save();
-    /// Forgets every window and gives back the memory they held; the widget keeps its present one.
+    /// Forgets every window, a gesture's not yet recorded too, and gives back the memory they held; the
+    /// widget keeps its present one.
     void clear();
 
 private:
     friend class internal::History_pause;
+    friend class internal::Zoom_gesture;
     // The test suite's one door to what is private here; it exists in developer builds only.
     friend class internal::Test_access;
 
-    void restore();
+    /// Puts the current entry back into the widget; false when that deleted this history.
+    bool restore();
+    /// Cuts off the entries after the current one and appends the windows of the gestures not yet
+    /// recorded; the last becomes current. Emits nothing.
+    void record_gestures();
     internal::Misuse_check misuse;
 
     // Held by value in one block: appending is amortised constant time, and an atom costs its own size.
@@ -104,6 +118,8 @@ private:
     Qt_widget* widget;
     /// The internal::History_pause objects that hold this history now.
     unsigned int pauses = 0;
+    /// Zoom gestures of the widget whose window is not recorded yet, oldest first.
+    QList<internal::Zoom_gesture*> unrecorded;
 };
 
 } // namespace ZARN

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // A ready layer that pans, zooms and steps the view history of a Qt_widget from the keyboard. A host attaches
-// it with Qt_widget::attach() beside its own layers.
+// it with Qt_widget::attach_navigation().
 #ifndef ZARN_IO_QT_WIDGET_KEYBOARD_NAVIGATION_H
 #define ZARN_IO_QT_WIDGET_KEYBOARD_NAVIGATION_H
 
@@ -9,7 +9,6 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
-#include <ZARN/IO/internal/Relay_connections.h>
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -35,10 +34,14 @@ namespace ZARN {
   Qt_widget::move_center() or Qt_widget::zoom(), so one entry per key press, auto-repeated ones included;
   Back and Forward step without recording.
 
-  Attaching it gives the widget the keyboard focus and a focus policy that takes it by click and by Tab
-  as well; deactivating gives the former policy back. It overrides no layer handler, but takes the key
-  presses from the widget's s_keyPressEvent() while it is active, so it also works while a tool eats
-  events. Zooming does nothing while the widget is hidden (its scales are not computed yet).
+  Attach it with Qt_widget::attach_navigation(): it then sees the keys after the host's layers, whatever
+  tool is on. Like every standard layer it cannot be detached: deactivate or delete it. Attaching it (or
+  activating it) gives the widget the keyboard focus and a focus policy that takes it by click and by Tab
+  as well. While it is active it keeps that policy: when a tool that saved an older one gives it back (the
+  zoom-rectangle tool, switched on before this layer), the next event of the widget puts the layer's back,
+  and the older policy becomes the one deactivating restores. Deactivating gives the former policy back,
+  unless something other than the layer has set one since. Zooming does nothing while the widget is hidden
+  (its scales are not computed yet); a layer that outlives its widget touches nothing of it.
 */
 class ZARN_QT3_EXPORT Qt_widget_keyboard_navigation : public Qt_widget_layer
 {
@@ -54,39 +57,61 @@ public:
     /// The share of the window that an arrow key pans by; Shift pans by the whole window.
     static constexpr double pan_step = 0.1;
 
+    /// Acts on the layer's keys and accepts them; every other key is left alone.
+    void keyPressEvent(QKeyEvent* e) override;
+    /// Every event of the widget passes here: the focus policy is put back if a tool gave back another.
+    bool event(QEvent* e) override;
+
 protected:
-    /// Takes the keyboard focus and follows the widget's key presses.
+    /// Takes the keyboard focus.
     void activating() override;
-    /// Stops following them and gives the former focus policy back.
+    /// Gives the former focus policy back.
     void deactivating() override;
 
 private:
-    void key_pressed(QKeyEvent* e);
     /// Acts on \a e if it is one of the layer's keys; false leaves it alone.
     bool act(const QKeyEvent& e);
+    /// Gives the widget the layer's focus policy, keeping the one it had in oldpolicy.
+    void hold_focus();
 
     Qt::FocusPolicy oldpolicy = Qt::NoFocus;
-    internal::Relay_connections relays;
+    /// Whether the focus policy is the layer's doing, to be given back.
+    bool holding = false;
 };
+
+inline void Qt_widget_keyboard_navigation::keyPressEvent(QKeyEvent* e)
+{
+    if (widget && act(*e))
+        e->accept();
+}
+
+inline bool Qt_widget_keyboard_navigation::event(QEvent* e)
+{
+    if (widget && is_active() && widget->focusPolicy() != Qt::StrongFocus)
+        hold_focus();
+    return Qt_widget_layer::event(e);
+}
 
 inline void Qt_widget_keyboard_navigation::activating()
 {
-    oldpolicy = widget->focusPolicy();
-    widget->setFocusPolicy(Qt::StrongFocus);
+    if (!widget)
+        return;
+    hold_focus();
     widget->setFocus(Qt::OtherFocusReason);
-    relays << connect(widget, &Qt_widget::s_keyPressEvent, this, &Qt_widget_keyboard_navigation::key_pressed);
 }
 
 inline void Qt_widget_keyboard_navigation::deactivating()
 {
-    relays.drop();
-    widget->setFocusPolicy(oldpolicy);
+    if (widget && holding && widget->focusPolicy() == Qt::StrongFocus)
+        widget->setFocusPolicy(oldpolicy);
+    holding = false;
 }
 
-inline void Qt_widget_keyboard_navigation::key_pressed(QKeyEvent* e)
+inline void Qt_widget_keyboard_navigation::hold_focus()
 {
-    if (act(*e))
-        e->accept();
+    oldpolicy = widget->focusPolicy();
+    holding = true;
+    widget->setFocusPolicy(Qt::StrongFocus);
 }
 
 inline bool Qt_widget_keyboard_navigation::act(const QKeyEvent& e)

@@ -19,11 +19,18 @@ class Qt_widget;
 
 /*!
   Base of every interaction layer: a host's input modes and overlays, and the navigation tools. Derive from
-  it, override the handlers and draw() you need, and attach an object with Qt_widget::attach().
+  it, override the handlers and draw() you need, and attach an object with Qt_widget::attach(), as an
+  ordinary layer, or with Qt_widget::attach_navigation(), as a ready layer that acts whatever tool is on.
+  Every layer takes its events through these handlers, in the order the Qt_widget class comment gives. An
+  ordinary layer can be detached; a standard one (a ready layer, a toolbar's tool) cannot: a host
+  deactivates or deletes it.
 
-  A layer is created inactive and unattached; Qt_widget::attach() binds it to its widget for good and
-  activates it. Attaching it to a second widget is refused with a warning, and the layer stays with its
-  first. The handlers below do nothing by default; event() returns true for every event.
+  A layer is created inactive and unattached; Qt_widget::attach() binds it to its widget and activates it.
+  Attaching it to a second widget while the first lives is refused with a warning, and the layer stays
+  with its first. A layer may outlive its widget (a main window's child, say): when the widget is destroyed
+  \c widget becomes null, the layer keeps its state, and it may be attached to another widget. Code of a
+  derived layer that can run without an event of the widget (a timer, deactivating(), a host's call)
+  checks \c widget first. The handlers below do nothing by default; event() returns true for every event.
 
   A handler may delete the widget, or the window that holds it (delete, not only deleteLater()): the widget
   stops the dispatch at once, so the layers after this one do not get the event, and the handler must not
@@ -102,7 +109,7 @@ private:
     bool active = false;
 
 protected:
-    /// The widget the layer is attached to; null until then.
+    /// The widget the layer is attached to; null until then, and again once that widget is destroyed.
     Qt_widget* widget = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // A ready layer that pans a Qt_widget live with the middle mouse button whatever navigation tool is on, as
-// CAD and map programs do. A host attaches it with Qt_widget::attach() beside its own layers.
+// CAD and map programs do. A host attaches it with Qt_widget::attach_navigation().
 #ifndef ZARN_IO_QT_WIDGET_MIDDLE_BUTTON_PAN_H
 #define ZARN_IO_QT_WIDGET_MIDDLE_BUTTON_PAN_H
 
@@ -9,7 +9,6 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 #include <ZARN/IO/Qt_widget_tool_support.h>
-#include <ZARN/IO/internal/Relay_connections.h>
 #include <ZARN/IO/internal/Shifted_picture.h>
 
 #include <QCursor>
@@ -23,15 +22,17 @@ namespace ZARN {
   navigation tool of the standard toolbar is on, or none.
 
   During the drag the picture already drawn follows the pointer on the screen, the strips it uncovers in
-  the background colour, and the scene is not redrawn: a move costs one blit. The cursor is a closed hand. The release moves the window by the
-  world distance dragged (Qt_widget::move_center(), which redraws once and emits rangesChanged()), so the
-  view history gets one entry per drag, as with the pan tool. A full redraw during the drag (a resize, a
-  host's redraw()) is shown shifted too.
+  the background colour, and the scene is not redrawn: a move costs one blit. The cursor is a closed hand.
+  The release moves the window by the world distance dragged (Qt_widget::move_center(), which redraws once
+  and emits rangesChanged()), so the view history gets one entry per drag, as with the pan tool. A full
+  redraw during the drag (a resize, a host's redraw()) is shown shifted too. While the drag lasts a
+  Qt_widget_wheel_zoom does not zoom, as during the pan tool's drag.
 
-  Attach it with Qt_widget::attach(); it overrides no layer handler, but takes the mouse events from the
-  widget's relay signals while it is active, since the widget holds events back from ordinary layers while
-  a tool is on. Deactivating it during a drag gives the drag up: the picture is shown unshifted again and
-  the cursor given back. Host layers still receive the middle-button events.
+  Attach it with Qt_widget::attach_navigation(): it then sees the middle button after the host's layers,
+  which receive the middle-button events as well, and whatever tool is on. Like every standard layer it
+  cannot be detached: deactivate or delete it. Deactivating it during a drag gives the drag up: the
+  picture is shown unshifted again and the cursor given back. One that outlives its widget touches nothing
+  of it.
 */
 class ZARN_QT3_EXPORT Qt_widget_middle_button_pan : public Qt_widget_layer
 {
@@ -47,16 +48,18 @@ public:
     /// Whether a middle-button drag is in progress.
     bool is_dragging() const { return pending; }
 
+    /// A plain middle press grabs the pressed point and shows the closed hand.
+    void mousePressEvent(QMouseEvent* e) override;
+    /// During a drag, shows the picture moved by the drag.
+    void mouseMoveEvent(QMouseEvent* e) override;
+    /// The middle release ends the drag and moves the window.
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
 protected:
-    /// Starts following the widget's mouse relay signals.
-    void activating() override;
-    /// Stops following them and gives a drag in progress up.
+    /// Gives a drag in progress up.
     void deactivating() override;
 
 private:
-    void pressed(QMouseEvent* e);
-    void moved(QMouseEvent* e);
-    void released(QMouseEvent* e);
     /// Ends the drag's own state: the cursor goes back.
     void finish();
 
@@ -67,28 +70,21 @@ private:
     /// Whether oldcursor was the widget's own cursor at the press.
     bool oldcursor_own = false;
     internal::Shifted_picture shifted;
-    internal::Relay_connections relays;
 };
-
-inline void Qt_widget_middle_button_pan::activating()
-{
-    relays << connect(widget, &Qt_widget::s_mousePressEvent, this, &Qt_widget_middle_button_pan::pressed)
-           << connect(widget, &Qt_widget::s_mouseMoveEvent, this, &Qt_widget_middle_button_pan::moved)
-           << connect(widget, &Qt_widget::s_mouseReleaseEvent, this, &Qt_widget_middle_button_pan::released);
-}
 
 inline void Qt_widget_middle_button_pan::deactivating()
 {
-    relays.drop();
-    if (!pending)
+    if (!pending || !widget) {
+        pending = false;
         return;
+    }
     finish();
     shifted.put_back(*widget);
 }
 
-inline void Qt_widget_middle_button_pan::pressed(QMouseEvent* e)
+inline void Qt_widget_middle_button_pan::mousePressEvent(QMouseEvent* e)
 {
-    if (pending || e->button() != Qt::MiddleButton || !internal::is_pure(e->modifiers()))
+    if (!widget || pending || e->button() != Qt::MiddleButton || !internal::is_pure(e->modifiers()))
         return;
     pending = true;
     first = e->position().toPoint();
@@ -96,15 +92,15 @@ inline void Qt_widget_middle_button_pan::pressed(QMouseEvent* e)
     widget->setCursor(Qt::ClosedHandCursor);
 }
 
-inline void Qt_widget_middle_button_pan::moved(QMouseEvent* e)
+inline void Qt_widget_middle_button_pan::mouseMoveEvent(QMouseEvent* e)
 {
-    if (pending)
+    if (pending && widget)
         shifted.show(*widget, e->position().toPoint() - first);
 }
 
-inline void Qt_widget_middle_button_pan::released(QMouseEvent* e)
+inline void Qt_widget_middle_button_pan::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (!pending || e->button() != Qt::MiddleButton)
+    if (!pending || !widget || e->button() != Qt::MiddleButton)
         return;
     finish();
     shifted.end(*widget);

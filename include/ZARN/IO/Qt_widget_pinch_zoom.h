@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // A ready layer that zooms a Qt_widget with a pinch on a touchpad or a touch screen, about the gesture's
-// centre. A host attaches it with Qt_widget::attach() beside its own layers.
+// centre. A host attaches it with Qt_widget::attach_navigation().
 #ifndef ZARN_IO_QT_WIDGET_PINCH_ZOOM_H
 #define ZARN_IO_QT_WIDGET_PINCH_ZOOM_H
 
@@ -8,13 +8,13 @@
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
-#include <ZARN/IO/internal/Relay_connections.h>
 #include <ZARN/IO/internal/Zoom_gesture.h>
 
 #include <QEvent>
 #include <QGestureEvent>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
+#include <QPointer>
 
 namespace ZARN {
 
@@ -31,14 +31,15 @@ namespace ZARN {
   lets it accept touch events; deactivating gives both back.
 
   Each step goes through Qt_widget::zoom(), so the widget redraws every time, but the view history records
-  one entry per gesture: the steps are made under an internal::History_pause, and the end of the gesture
-  records its last window through Qt_widget::add_to_history(), as does deactivating the layer during a
-  gesture. Back then returns to the window before the pinch. A window change made by other code during the
-  gesture is recorded as usual and ends it without an entry of its own. A step that would make a scale
-  zero or infinite is not made; nothing happens while the widget is hidden.
+  one entry per gesture: the history records nothing of the steps, and the end of the gesture records its
+  last window through Qt_widget::add_to_history(), as does deactivating the layer during a gesture. Back
+  then returns to the window before the pinch. A history that steps, or records a window that other code
+  sets, during the gesture records the gesture first. A step that would make a scale zero or infinite is
+  not made; nothing happens while the widget is hidden, nor once it is gone.
 
-  Attach it with Qt_widget::attach(); it overrides no layer handler, but takes the gesture events from the
-  widget's s_event() while it is active, so it also zooms while a tool eats events.
+  Attach it with Qt_widget::attach_navigation(): it takes the gesture events in its event(), after the
+  host's layers, whatever tool is on. Like every standard layer it cannot be detached: deactivate or
+  delete it.
 */
 class ZARN_QT3_EXPORT Qt_widget_pinch_zoom : public Qt_widget_layer
 {
@@ -53,60 +54,83 @@ public:
     /// Whether a gesture has zoomed and awaits its history entry.
     bool gesture_pending() const { return gesture.pending(); }
 
+    /// Zooms on the widget's gesture events; every other event goes to Qt_widget_layer::event().
+    bool event(QEvent* e) override;
+
 protected:
-    /// Grabs the pinch gesture and follows the widget's events.
+    /// Grabs the pinch gesture and lets the widget accept touch events.
     void activating() override;
     /// Records a pending gesture and gives the gesture and touch events back.
     void deactivating() override;
 
 private:
-    void widget_event(QEvent* e);
-    /// One step of a gesture: zooms by \a ratio about the pixel position \a at, unrecorded.
-    void step(double ratio, QPointF at) { gesture.step(*widget, ratio, at); }
+    /// One step of a gesture: zooms by \a ratio about the pixel position \a at, unrecorded; false when a
+    /// receiver of rangesChanged() deleted this layer or the widget.
+    bool step(double ratio, QPointF at)
+    {
+        const QPointer<Qt_widget_pinch_zoom> alive(this);
+        return gesture.step(*this, *widget, ratio, at) || (alive && widget);
+    }
     void end_gesture() { gesture.end(widget); }
 
     internal::Zoom_gesture gesture;
     /// Whether the widget accepted touch events before the layer made it.
     bool touch_before = false;
-    internal::Relay_connections relays;
+    /// Whether the layer holds the widget's gesture and touch settings, to be given back.
+    bool holding = false;
 };
 
 inline void Qt_widget_pinch_zoom::activating()
 {
+    if (!widget)
+        return;
     touch_before = widget->testAttribute(Qt::WA_AcceptTouchEvents);
     widget->setAttribute(Qt::WA_AcceptTouchEvents);
     widget->grabGesture(Qt::PinchGesture);
-    relays << connect(widget, &Qt_widget::s_event, this, &Qt_widget_pinch_zoom::widget_event)
-           << connect(widget, &Qt_widget::rangesChanged, this, [this] { gesture.window_changed(); });
+    holding = true;
 }
 
 inline void Qt_widget_pinch_zoom::deactivating()
 {
     end_gesture();
-    relays.drop();
-    widget->ungrabGesture(Qt::PinchGesture);
-    widget->setAttribute(Qt::WA_AcceptTouchEvents, touch_before);
+    if (widget && holding) {
+        widget->ungrabGesture(Qt::PinchGesture);
+        widget->setAttribute(Qt::WA_AcceptTouchEvents, touch_before);
+    }
+    holding = false;
 }
 
-inline void Qt_widget_pinch_zoom::widget_event(QEvent* e)
+inline bool Qt_widget_pinch_zoom::event(QEvent* e)
 {
+    if (!widget || !is_active())
+        return Qt_widget_layer::event(e);
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
-        if (g->gestureType() == Qt::ZoomNativeGesture)
+        // A zoom step taken here goes to no parent of the widget; Qt's delivery also stops reading the
+        // widget then, which a receiver of rangesChanged() may have deleted.
+        if (g->gestureType() == Qt::ZoomNativeGesture) {
+            g->accept();
             step(1 + g->value(), g->position());
-        else if (g->gestureType() == Qt::EndNativeGesture)
+        } else if (g->gestureType() == Qt::EndNativeGesture) {
             end_gesture();
-    } else if (e->type() == QEvent::Gesture) {
+        }
+        return true;
+    }
+    if (e->type() == QEvent::Gesture) {
         auto* g = static_cast<QGestureEvent*>(e);
         auto* pinch = static_cast<QPinchGesture*>(g->gesture(Qt::PinchGesture));
         if (!pinch)
-            return;
+            return true;
         g->accept(pinch);
-        if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
-            step(pinch->scaleFactor(), widget->mapFromGlobal(pinch->centerPoint()));
-        if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled)
+        const bool over = pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled;
+        if ((pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) &&
+            !step(pinch->scaleFactor(), widget->mapFromGlobal(pinch->centerPoint())))
+            return true;
+        if (over)
             end_gesture();
+        return true;
     }
+    return Qt_widget_layer::event(e);
 }
 
 } // namespace ZARN

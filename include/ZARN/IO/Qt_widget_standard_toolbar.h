@@ -17,6 +17,7 @@ namespace ZARN {
 class Qt_widget;
 class Qt_widget_handtool;
 class Qt_widget_history;
+class Qt_widget_zoomrect;
 
 /*!
   The ready-made navigation toolbar of a Qt_widget, to put into the host's main window beside it.
@@ -57,6 +58,13 @@ public:
     /// history still gets one entry per drag.
     void set_live_panning(bool on);
 
+    /*!
+      Whether one of the toolbar's tools has a drag pending: a zoom rectangle whose first corner is set, or
+      a pan whose grab point is held. A host that redraws on its own, on a timer, may ask it to hold back
+      a costly redraw; redrawing meanwhile is safe, the tools draw their overlays again. Only observes.
+    */
+    bool is_dragging() const;
+
 public slots:
     /// Steps the history back, as the "History Back" button does.
     void back();
@@ -78,8 +86,10 @@ private:
     Qt_widget_history* history = nullptr;
     QButtonGroup* button_group = nullptr;
     QToolButton* nolayerBt = nullptr;
-    /// The pan tool, for its live setting; null once the widget is gone.
+    /// The pan tool, for its live setting and its drag; null once the widget is gone.
     Qt_widget_handtool* handtool = nullptr;
+    /// The zoom-rectangle tool, for its drag; null once the widget is gone.
+    Qt_widget_zoomrect* zoomrect = nullptr;
 };
 
 } // namespace ZARN

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// Pieces shared by the navigation tools of the standard toolbar (zoom rectangle, pan, focus).
+// Pieces shared by the navigation tools of the standard toolbar (zoom rectangle, pan, focus) and the ready
+// layers (wheel zoom, middle-button pan, keyboard navigation, pinch zoom).
 #ifndef ZARN_IO_QT_WIDGET_TOOL_SUPPORT_H
 #define ZARN_IO_QT_WIDGET_TOOL_SUPPORT_H
 
 #include <ZARN/IO/Qt_widget.h>
 
+#include <QBrush>
 #include <QColor>
 #include <QCursor>
 #include <QLine>
@@ -80,30 +82,48 @@ inline void stop_tool_timer(QObject& tool, int& id)
     id = 0;
 }
 
-/// Whether \a e is the tick of the timer \a id holds: the widget hands its layers every event it receives,
-/// its own timers' included, so a tool acts on its own ticks only.
-inline bool is_tool_timer(const QTimerEvent* e, int id)
+/// Whether \a e is the tick of the timer \a id holds and the tool still has its widget \a w. The widget hands
+/// its layers every event it receives, its own timers' included, so a tool acts on its own ticks only; a
+/// tool that outlived its widget stops its timer at the first tick after.
+inline bool is_tool_tick(QObject& tool, const QTimerEvent* e, int& id, const Qt_widget* w)
 {
-    return id != 0 && e->timerId() == id;
+    if (id == 0 || e->timerId() != id)
+        return false;
+    if (!w)
+        stop_tool_timer(tool, id);
+    return w != nullptr;
+}
+
+/// Moves the window of \a w by the world distance between the pixel positions \a from and \a to, so that
+/// the scene point under \a from ends under \a to: what the release of every pan drag does. A receiver of
+/// rangesChanged() may delete \a w and the drag's owner: call it last.
+inline void pan_by_drag(Qt_widget& w, QPoint from, QPoint to)
+{
+    w.move_center(w.x_real(from.x()) - w.x_real(to.x()), w.y_real(from.y()) - w.y_real(to.y()));
 }
 
 /*!
-  Runs \a draw with the widget's painter in exclusive-or mode, then puts back the raster operation and the
-  pen colour that were in force: the host never draws with a tool's colours. Exclusive-or is what lets a
-  tool draw an overlay straight into the pixmap and take it out again by drawing it once more, without
-  redrawing the scene.
+  Runs \a draw with the widget's painter in exclusive-or mode and without a brush, then puts back the
+  raster operation, the pen colour and the brush that were in force: the host never draws with a tool's
+  colours, nor unfilled because a tool drew an outline. Exclusive-or is what lets a tool draw an overlay
+  straight into the pixmap and take it out again by drawing it once more, without redrawing the scene.
 */
 template <class Draw>
 void with_xor(Qt_widget& w, Draw&& draw)
 {
     const RasterOp op = w.rasterOp();
     const QColor colour = w.color();
+    // The painter's brush itself, not noFill(), which would put the host's brush aside in place of the one
+    // setFilled(true) is to bring back.
+    const QBrush brush = w.get_painter().brush();
+    w.get_painter().setBrush(Qt::NoBrush);
     w.setRasterOp(QPainter::RasterOp_SourceXorDestination);
     draw();
     w.setColor(colour);
     // After the unlock inside draw(): a screen refresh reopens the pixmap's painter, which starts again
     // in copy mode.
     w.setRasterOp(op);
+    w.get_painter().setBrush(brush);
 }
 
 /*!

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // A ready layer that zooms a Qt_widget with the mouse wheel about the point under the cursor, as maps and
-// plotting widgets do. A host attaches it with Qt_widget::attach() beside its own layers.
+// plotting widgets do. A host attaches it with Qt_widget::attach_navigation().
 #ifndef ZARN_IO_QT_WIDGET_WHEEL_ZOOM_H
 #define ZARN_IO_QT_WIDGET_WHEEL_ZOOM_H
 
@@ -8,11 +8,9 @@
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
-#include <ZARN/IO/internal/Standard_layers.h>
 #include <ZARN/IO/internal/Zoom_gesture.h>
 
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -31,24 +29,22 @@ namespace ZARN {
   would make a scale zero or infinite, or the window narrower than a double can tell apart, is not made.
 
   Each notch goes through Qt_widget::zoom(), so the widget redraws and emits rangesChanged() every time.
-  A burst of notches is one gesture for the view history, though: while a notch is being applied, the
-  widget's histories (its Qt_widget_history children) do not record, and the gesture's last window is
+  A burst of notches is one gesture for the view history, though: the widget's histories (its
+  Qt_widget_history children) record nothing of the single notches, and the gesture's last window is
   recorded once, through Qt_widget::add_to_history(), when no notch has come for pause() milliseconds,
   or earlier when a mouse button or key is pressed on the widget or the pointer leaves it, and when the
-  layer is deactivated. Back then returns to the window before the gesture. A window change
-  made by other code during the pause is recorded as usual and ends the gesture without an entry of its
-  own, since the history already holds the newer window; so does destroying the layer, which may happen
-  while its widget is being destroyed and can no longer be asked to record.
+  layer is deactivated. Back then returns to the window before the gesture. A history that steps, or
+  records a window that other code sets, during the pause records the gesture first (see
+  Qt_widget_history): Back never skips it. Destroying the layer forgets the gesture unrecorded, since it
+  may happen while its widget is being destroyed and can no longer be asked to record.
 
-  It is an ordinary layer that eats no events, attached with attach(), and it zooms whatever navigation
-  tool of the standard toolbar is on, except while the zoom-rectangle or pan tool has a drag pending (a
-  first corner set, a point grabbed), which holds a position in pixels that a zoom would move. It reaches
-  the wheel events two ways, and acts on each event once: while no tool eats events, the widget hands
-  them to wheelEvent() in the layer's turn among the ordinary layers; while a tool is on, the widget
-  withholds them from ordinary layers, and the layer takes them from the widget's relay signal
-  s_wheelEvent() instead, which the widget emits for every wheel event before serving any layer. A layer
-  that is inactive or detached zooms on neither way. It does nothing while the widget is hidden (its
-  scales are not computed yet).
+  Attach it with Qt_widget::attach_navigation(): it zooms whatever navigation tool of the standard toolbar
+  is on, after the host's layers have seen the wheel, except while the zoom-rectangle tool, the pan tool
+  or a Qt_widget_middle_button_pan has a drag pending (a first corner set, a point grabbed), which holds a
+  position in pixels that a zoom would move. Like every standard layer it cannot be detached: deactivate
+  or delete it. Attached with Qt_widget::attach(), it is an ordinary layer, silenced while a tool is on.
+  It does nothing while the widget is hidden (its scales are not computed yet), nor once the widget is
+  gone.
 */
 class ZARN_QT3_EXPORT Qt_widget_wheel_zoom : public Qt_widget_layer
 {
@@ -74,33 +70,27 @@ public:
     /// Whether notches have been applied that the history has not recorded yet.
     bool gesture_pending() const { return gesture.pending(); }
 
-    /// Zooms about the cursor by factor() to the power of the vertical delta in notches, unless a tool's
-    /// drag is pending.
+    /// Zooms about the cursor by factor() to the power of the vertical delta in notches, unless a drag is
+    /// pending.
     void wheelEvent(QWheelEvent* e) override;
+    /// Every event of the widget passes here: presses, keys and leaving the widget end the gesture.
+    bool event(QEvent* e) override;
 
 protected:
-    /// Follows the widget's relay signals, so that the wheel zooms while a navigation tool is on.
-    void activating() override;
     /// Records a pending gesture.
     void deactivating() override;
 
 private:
-    /// The widget's relay of every wheel event: zooms when the widget withholds it from this layer.
-    void relayed_wheel(QWheelEvent* e);
+    /// Whether an active drag tool of \a w holds a position in pixels: the zoom rectangle's first corner,
+    /// the pan tool's or the middle button's grab point. The one question this layer asks of the other
+    /// standard layers, answered in the library, so that this header depends on no concrete tool.
+    static bool drag_pending(const Qt_widget& w);
     /// Records the pending gesture's window in the widget's histories, once.
     void end_gesture();
-    /// Called for every window the widget announces: one that is not this layer's ends the gesture.
-    void ranges_changed();
-    /// Called for every event of the widget: presses and leaving end the gesture.
-    void widget_event(QEvent* e);
-    /// Connects to the widget's signals, once per widget.
-    void follow(Qt_widget* w);
 
     double zoom_factor = 1.25;
     internal::Zoom_gesture gesture;
     QTimer gesture_end;
-    /// The widget connected to; a QPointer, since the layer may outlive it.
-    QPointer<Qt_widget> followed;
 };
 
 inline Qt_widget_wheel_zoom::Qt_widget_wheel_zoom(QObject* parent, const char* name) : Qt_widget_layer(parent, name)
@@ -114,45 +104,15 @@ inline void Qt_widget_wheel_zoom::wheelEvent(QWheelEvent* e)
 {
     Qt_widget* w = widget;
     const int delta = e->angleDelta().y();
-    if (!w || delta == 0 || !w->isVisible() || internal::Standard_layers::drag_pending(*w))
+    if (!w || delta == 0 || !w->isVisible() || drag_pending(*w))
         return;
-    follow(w);
-
-    // The histories record nothing of the single notches.
-    if (gesture.step(*w, std::pow(zoom_factor, delta / 120.0), e->position()))
+    // The histories record nothing of the single notches. A receiver of rangesChanged() may delete the
+    // widget and this layer: step() says so, and nothing is touched then.
+    if (gesture.step(*this, *w, std::pow(zoom_factor, delta / 120.0), e->position()))
         gesture_end.start();
 }
 
-inline void Qt_widget_wheel_zoom::activating()
-{
-    if (widget)
-        follow(widget);
-}
-
-inline void Qt_widget_wheel_zoom::deactivating()
-{
-    end_gesture();
-}
-
-inline void Qt_widget_wheel_zoom::relayed_wheel(QWheelEvent* e)
-{
-    if (widget == followed && internal::Standard_layers::withheld_from(*widget, *this))
-        wheelEvent(e);
-}
-
-inline void Qt_widget_wheel_zoom::end_gesture()
-{
-    gesture_end.stop();
-    gesture.end(followed);
-}
-
-inline void Qt_widget_wheel_zoom::ranges_changed()
-{
-    if (gesture.window_changed())
-        gesture_end.stop();
-}
-
-inline void Qt_widget_wheel_zoom::widget_event(QEvent* e)
+inline bool Qt_widget_wheel_zoom::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::MouseButtonPress:
@@ -161,19 +121,18 @@ inline void Qt_widget_wheel_zoom::widget_event(QEvent* e)
     case QEvent::Leave: end_gesture(); break;
     default: break;
     }
+    return Qt_widget_layer::event(e);
 }
 
-inline void Qt_widget_wheel_zoom::follow(Qt_widget* w)
+inline void Qt_widget_wheel_zoom::deactivating()
 {
-    if (followed == w)
-        return;
     end_gesture();
-    if (followed)
-        disconnect(followed, nullptr, this, nullptr);
-    followed = w;
-    connect(w, &Qt_widget::rangesChanged, this, &Qt_widget_wheel_zoom::ranges_changed);
-    connect(w, &Qt_widget::s_event, this, &Qt_widget_wheel_zoom::widget_event);
-    connect(w, &Qt_widget::s_wheelEvent, this, &Qt_widget_wheel_zoom::relayed_wheel);
+}
+
+inline void Qt_widget_wheel_zoom::end_gesture()
+{
+    gesture_end.stop();
+    gesture.end(widget);
 }
 
 } // namespace ZARN

@@ -36,9 +36,13 @@ namespace ZARN {
   While active the widget takes keyboard focus by click or tab (so that Escape arrives) and shows a cross
   cursor; deactivating gives back the focus policy and cursor saved at activation (a widget that had no
   cursor of its own gets none, and shows its parent's again), abandons a pending rectangle and redraws the
-  widget. Rubber-band drawing leaves the widget unfilled (noFill()) and puts the
-  pen colour and raster operation back. The erase draws with GREEN, which has Qt::green's red, green and
-  blue, so the pixels come back exactly.
+  widget; a tool that outlived its widget touches nothing of it. Rubber-band drawing puts the brush, the pen
+  colour and the raster operation back, so the host's drawing never takes the tool's state. The erase draws
+  with GREEN, which has Qt::green's red, green and blue, so the pixels come back exactly.
+
+  A full redraw of the widget while a rectangle is pending (a host that redraws on a timer, say) draws the
+  rubber band again where it was, last, over the whole picture, so it stays in sight until the rectangle is
+  finished or dropped (while the pointer is outside the widget it stays off).
 
   The tool must be attached to its widget before it is activated (attaching activates it); a debug build
   stops on one that is not.
@@ -61,7 +65,7 @@ public:
     void keyPressEvent(QKeyEvent* e) override;
     /// Takes the rubber band off; the rectangle stays pending.
     void leaveEvent(QEvent* e) override;
-    /// Draws nothing: a full redraw has cleared the pixmap, so the next move must not erase.
+    /// A full redraw has cleared the pixmap: draws the pending rubber band again, if one is in sight.
     void draw() override;
     /// Whether a rectangle is pending: its first corner is set, and no release, Escape or deactivation has
     /// finished or dropped it yet. Only observes.
@@ -94,6 +98,8 @@ private:
     bool widgetrepainted = true;
     /// True while a first corner is set.
     bool on_first = false;
+    /// True while the rubber band to (x2, y2) is to be in sight: from a move until leave, Escape or the end.
+    bool band_shown = false;
     Qt::FocusPolicy oldpolicy = Qt::NoFocus;
     QCursor oldcursor;
     /// Whether oldcursor was the widget's own cursor at activation.
@@ -120,12 +126,15 @@ inline void Qt_widget_zoomrect::mouseReleaseEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     if (p.x() == first_x || p.y() == first_y)
         return; // no area: the rectangle stays pending
+    // Finished before the window is set: the redraw of set_window() draws no band again, and a receiver of
+    // rangesChanged() may delete the toolbar, and this tool with it.
+    on_first = false;
+    band_shown = false;
     const double xa = widget->x_real(first_x);
     const double xb = widget->x_real(p.x());
     const double ya = widget->y_real(first_y);
     const double yb = widget->y_real(p.y());
     widget->set_window(std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb), false);
-    on_first = false;
 }
 
 inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
@@ -137,7 +146,6 @@ inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
     if (!widgetrepainted)
         refresh.touch(band_region(x2, y2));
     refresh.touch(band_region(p.x(), p.y()));
-    noFill(*widget);
     internal::xor_redraw(
         *widget, !widgetrepainted,
         [&] {
@@ -151,6 +159,7 @@ inline void Qt_widget_zoomrect::mouseMoveEvent(QMouseEvent* e)
     x2 = p.x();
     y2 = p.y();
     widgetrepainted = false;
+    band_shown = true;
 }
 
 inline void Qt_widget_zoomrect::keyPressEvent(QKeyEvent* e)
@@ -170,6 +179,15 @@ inline void Qt_widget_zoomrect::leaveEvent(QEvent*)
 inline void Qt_widget_zoomrect::draw()
 {
     widgetrepainted = true;
+    if (!on_first || !band_shown)
+        return;
+    internal::xor_redraw(
+        *widget, false, [] {},
+        [&] {
+            widget->setColor(QColor(Qt::green));
+            draw_rectangle(x2, y2);
+        });
+    widgetrepainted = false;
 }
 
 inline void Qt_widget_zoomrect::activating()
@@ -184,9 +202,12 @@ inline void Qt_widget_zoomrect::activating()
 
 inline void Qt_widget_zoomrect::deactivating()
 {
+    on_first = false;
+    band_shown = false;
+    if (!widget)
+        return;
     internal::give_back_cursor(*widget, oldcursor, oldcursor_own);
     widget->setFocusPolicy(oldpolicy);
-    on_first = false;
     widget->redraw();
 }
 
@@ -195,7 +216,6 @@ inline void Qt_widget_zoomrect::erase()
     internal::Overlay_refresh refresh(*widget);
     if (!widgetrepainted)
         refresh.touch(band_region(x2, y2));
-    noFill(*widget);
     internal::xor_redraw(
         *widget, !widgetrepainted,
         [&] {
@@ -204,6 +224,7 @@ inline void Qt_widget_zoomrect::erase()
         },
         [] {});
     widgetrepainted = true;
+    band_shown = false;
 }
 
 } // namespace ZARN

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: LGPL-3.0-or-later
-# One view of the demo, as the README's screenshots are made: zarn-demo VIEW --screenshot PNG, which must
+# One view of the demo, as the pictures of docs/demo.md are made: zarn-demo VIEW --screenshot PNG, which must
 # exit 0 and leave a picture that CHECK_PNG does not find blank.
 #   cmake -DDEMO=<zarn-demo> -DVIEW=<view> -DPNG=<file> -DCHECK_PNG=<zarn_check_png> -P screenshot.cmake
 cmake_minimum_required(VERSION 3.25)

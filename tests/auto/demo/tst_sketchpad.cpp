@@ -7,16 +7,22 @@
 #include "Demo_views.h"
 #include "Sketch_scene.h"
 #include "Sketchpad_window.h"
+#include "zarn_test.h"
 
 #include <ZARN/IO/Qt_widget.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -54,6 +60,8 @@ private slots:
     void commandLineNameThatIsNotUtf8Opens();
     void wheelZoomsAboutThePointerAndBackReturns();
     void fileMenuOffersExport();
+    void printPreviewShowsThePicture();
+    void coordinateDisplayStandsClearOfTheStatusText();
 
     void hullIsCounterclockwiseWithoutCollinearVertices_data();
     void hullIsCounterclockwiseWithoutCollinearVertices();
@@ -262,9 +270,7 @@ void tst_Sketchpad::wheelZoomsAboutThePointerAndBackReturns()
     const double xmin = w->x_min(), scale = w->x_scal();
     const double wx = w->x_min() + at.x() / w->x_scal();
     const std::size_t points = window->scene()->points().size();
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                  false);
-    QApplication::sendEvent(w, &e);
+    zarn_test::wheel(w, at);
     QCOMPARE(w->x_scal(), scale * 1.25);
     QVERIFY(std::abs((wx - w->x_min()) * w->x_scal() - at.x()) < 1e-6);
     QCOMPARE(window->scene()->points().size(), points); // a host layer took no click from it
@@ -283,6 +289,67 @@ void tst_Sketchpad::fileMenuOffersExport()
     for (QAction* a : file->actions())
         items.append(a->text());
     QVERIFY2(items.contains(QStringLiteral("&Export...")), qPrintable(items.join(' ')));
+}
+
+void tst_Sketchpad::printPreviewShowsThePicture()
+{
+    QMenu* file = window->menuBar()->findChildren<QMenu*>().value(0);
+    QAction* preview = nullptr;
+    for (QAction* a : file->actions())
+        if (a->text() == QStringLiteral("Print pre&view..."))
+            preview = a;
+    QVERIFY(preview);
+
+    // Looked at while the dialog runs: one page, on which the picture's hull colour shows.
+    int pages = -1;
+    int coloured = 0;
+    QTimer::singleShot(0, this, [&] {
+        QPrintPreviewDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())));
+        auto* shown = dialog->findChild<QPrintPreviewWidget*>();
+        if (shown) {
+            pages = shown->pageCount();
+            QTest::qWait(200);
+            const QImage look = shown->grab().toImage();
+            if (!qEnvironmentVariableIsEmpty("ZARN_TEST_KEEP"))
+                look.save(qEnvironmentVariable("ZARN_TEST_KEEP") + "/preview.png");
+            for (int y = 0; y < look.height(); y += 2)
+                for (int x = 0; x < look.width(); x += 2) {
+                    const QColor c = look.pixelColor(x, y);
+                    coloured += c.saturation() > 100 && c.value() > 100;
+                }
+        }
+        dialog->reject();
+    });
+    preview->trigger();
+    QCOMPARE(pages, 1);
+    QVERIFY2(coloured > 50, qPrintable(QString::number(coloured)));
+}
+
+void tst_Sketchpad::coordinateDisplayStandsClearOfTheStatusText()
+{
+    // Coordinates with all the digits they may show, at a window edge far from the origin.
+    w->set_window(-123456.789012345, -123400.123456789, 98765.4321098765, 98800.9876543211);
+    const QPoint p(w->width() - 3, w->height() - 3);
+    QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QStatusBar* bar = window->statusBar();
+    const QString readout = bar->currentMessage();
+    QVERIFY2(readout.startsWith(QStringLiteral("x=")), qPrintable(readout));
+
+    // The message is drawn from the bar's left, a few pixels in; the permanent text stands at the right.
+    QLabel* status = nullptr;
+    for (QLabel* l : bar->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty())
+            status = l;
+    QVERIFY(status);
+    const int readoutEnd = 8 + bar->fontMetrics().horizontalAdvance(readout.trimmed());
+    QVERIFY2(readoutEnd < status->geometry().left(),
+             qPrintable(QString("the readout \"%1\" ends at %2, the status text \"%3\" starts at %4")
+                            .arg(readout)
+                            .arg(readoutEnd)
+                            .arg(status->text())
+                            .arg(status->geometry().left())));
 }
 
 void tst_Sketchpad::hullIsCounterclockwiseWithoutCollinearVertices_data()

@@ -117,6 +117,7 @@ private slots:
     void hostileBytesKeepWhatWasSound();
     void everyCutOfAFileKeepsItsWholeEntries();
     void gigabyteEntryOfASparseFileIsPassedOver();
+    void entriesBeyondTheLimitAreNotRead();
     void randomBytesStayWithinTheirSize_data();
     void randomBytesStayWithinTheirSize();
     void unreadableDeviceGivesNothing();
@@ -264,6 +265,32 @@ void tst_Help_history::gigabyteEntryOfASparseFileIsPassedOver()
     QVERIFY(file.open(QIODevice::ReadOnly));
     zarn_test::AddressSpaceCap cap;
     QCOMPARE(read_help_history(file), QStringList({"a.html", "b.html"}));
+}
+
+// A sparse file declares 0xFFFFFFFE entries and holds a gigabyte of zeros after a few real ones: each
+// four zero bytes are an empty entry, hundreds of millions of them. Reading ends at the entry limit, with
+// the last entries read before it, and the bytes after the limit are never reached.
+void tst_Help_history::entriesBeyondTheLimitAreNotRead()
+{
+    using ZARN::internal::help_history_entry_limit;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral(".history")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Entry 1, then empty ones up to the limit's last, which is a page again, then one more page.
+    QVERIFY(file.write(u32(0xFFFFFFFEu) + entry(QStringLiteral("first.html"))) > 0);
+    const qint64 lastRead = file.pos() + 4 * qint64(help_history_entry_limit - 2);
+    QVERIFY(file.seek(lastRead));
+    QVERIFY(file.write(entry(QStringLiteral("last-read.html")) + entry(QStringLiteral("beyond.html"))) > 0);
+    const qint64 end = file.pos();
+    QVERIFY(file.resize(end + (qint64(1) << 30)));
+    file.close();
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    zarn_test::AddressSpaceCap cap;
+    QStringList expected(19, QStringLiteral(""));
+    expected << QStringLiteral("last-read.html");
+    QCOMPARE(read_help_history(file), expected);
+    QCOMPARE(file.pos(), end - entry(QStringLiteral("beyond.html")).size());
 }
 
 // Cutting a sound file at each byte keeps exactly the entries that lie wholly before the cut.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The help window: its start with and without a home page, navigation through links, buttons, menu items,
 // accelerators and the path box, closing, the status bar, the history file and the Go menu's history
-// section, and printed sheets checked as text and as pictures. Hostile names (devices, named pipes,
-// sockets, directories, huge files, tables nested too deep) as pages, images, links and typed paths; links
-// on pages in subdirectories; links of other schemes.
+// section, and printed sheets checked as text and as pictures, on a printer and on a PDF writer. Hostile
+// names (devices, named pipes, sockets, directories, huge files, binary files, pages too costly to lay out,
+// names of 400,000 characters) as pages, images, links and typed paths; images a page may not hold
+// together; links and images on pages in subdirectories; links of other schemes, with and without a
+// program of the desktop for them.
 #include <ZARN/IO/Qt_help_window.h>
 
 #include "address_space_cap.h"
@@ -26,8 +28,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -38,14 +42,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <atomic>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using ZARN::Qt_help_window;
 
 namespace {
 
-// A host's subclass reaches the printing seam.
+// A host's subclass reaches the protected printing seam that came before printTo().
 class Printing_help_window : public Qt_help_window
 {
 public:
@@ -188,6 +195,51 @@ QString pageName(QTextBrowser* b)
     return b->source().toString();
 }
 
+// Whether the browser's viewport shows a pixel of \a colour.
+bool showsColour(QTextBrowser* b, QColor colour)
+{
+    const QImage shown = b->viewport()->grab().toImage();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+/*!
+  Watches a named pipe while it lives: a reader that opens it blocks in open() until a writer comes, so the
+  watch tries to open it for writing, without waiting, every few milliseconds. That succeeds only while a
+  reader is there; the watch then notes it and closes at once, which gives the reader an end of file, so
+  that a test of a reader that should never have come fails instead of hanging.
+*/
+class Fifo_watch
+{
+public:
+    explicit Fifo_watch(const QString& path)
+        : thread([this, local = QFile::encodeName(path)] {
+              while (!stop) {
+                  const int fd = ::open(local.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      opened = true;
+                      ::close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~Fifo_watch()
+    {
+        stop = true;
+        thread.join();
+    }
+    std::atomic<bool> opened{false};
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
 // The middle of the first link to \a href, in the browser's viewport.
 QPoint linkPoint(QTextBrowser* b, const QString& href)
 {
@@ -226,6 +278,49 @@ private:
     QStringList schemes;
 };
 
+/*!
+  While it lives, if \a hide, the desktop has no program for a link: PATH names an empty directory and the
+  BROWSER variables are unset, so that Qt finds neither xdg-open nor a browser, and says so once.
+*/
+class Desktop_without_programs
+{
+public:
+    explicit Desktop_without_programs(bool hide) : hide(hide)
+    {
+        if (!hide)
+            return;
+        for (const char* name : variables)
+            saved << qgetenv(name);
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        // The search reads the runtime directory, which warns when none is set, as under a bare Xvfb.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Unable to detect a (web browser|launcher) ")));
+    }
+    ~Desktop_without_programs()
+    {
+        if (!hide)
+            return;
+        for (int i = 0; i < saved.size(); ++i) {
+            if (saved.at(i).isNull())
+                qunsetenv(variables[i]);
+            else
+                qputenv(variables[i], saved.at(i));
+        }
+    }
+    Desktop_without_programs(const Desktop_without_programs&) = delete;
+    Desktop_without_programs& operator=(const Desktop_without_programs&) = delete;
+
+private:
+    static constexpr const char* variables[] = {"PATH", "BROWSER", "DEFAULT_BROWSER", "XDG_RUNTIME_DIR"};
+    bool hide;
+    QTemporaryDir empty;
+    QTemporaryDir runtime;
+    QList<QByteArray> saved;
+};
+
 QStringList pages(int first, int last)
 {
     QStringList list;
@@ -255,7 +350,14 @@ private slots:
 
     void unreadableNamesShowAPageAboutThem_data();
     void unreadableNamesShowAPageAboutThem();
+    void costlyPagesAreRefusedBeforeTheyAreLaidOut_data();
+    void costlyPagesAreRefusedBeforeTheyAreLaidOut();
+    void longNamesAreQuotedByTheirBeginning();
     void imagesNamingSpecialFilesAreNotRead();
+    void imagesOfAPageAreBoundedTogether();
+    void imagesResolveAgainstTheirPage_data();
+    void imagesResolveAgainstTheirPage();
+    void pathBoxShowsThePageShown();
     void linksResolveAgainstTheirPage_data();
     void linksResolveAgainstTheirPage();
     void pathBoxOpensExactlyWhatWasTyped();
@@ -267,6 +369,7 @@ private slots:
     void historyItemsOpenTheirPages();
     void shownPagesJoinTheHistoryNewestLast();
 
+    void shortPagePrintsOnOneNumberedSheet_data();
     void shortPagePrintsOnOneNumberedSheet();
     void longPagePrintsEveryLineOnceOnNumberedSheets_data();
     void longPagePrintsEveryLineOnceOnNumberedSheets();
@@ -316,12 +419,7 @@ void tst_Help_window::homePageIsResolvedAgainstThePath()
 
     // The image came through the same path: the page shows it red.
     QVERIFY(showActive(w));
-    const QImage shown = b->viewport()->grab().toImage();
-    bool red = false;
-    for (int y = 0; y < shown.height() && !red; ++y)
-        for (int x = 0; x < shown.width() && !red; ++x)
-            red = shown.pixelColor(x, y) == QColor(Qt::red);
-    QVERIFY2(red, "the page's image is not on screen");
+    QVERIFY2(showsColour(b, Qt::red), "the page's image is not on screen");
 }
 
 void tst_Help_window::backwardAndForwardFollowTheBrowser_data()
@@ -467,7 +565,10 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem_data()
         {"gone.html", missing},
         // In the working directory, but not among the pages: not found.
         {"only-here.html", missing},
-        {"deep.html", QStringLiteral("nested 22 deep")},
+        {"deep.html", QStringLiteral("nested more than 12 deep")},
+        // Only text and HTML are pages.
+        {"program.bin", QStringLiteral("a binary file, not text or HTML")},
+        {"red.png", QStringLiteral("a binary file, not text or HTML")},
         {"file:///dev/zero", QStringLiteral("a character device, not a regular file")},
     };
     for (const char* route : {"home", "link", "path box"})
@@ -501,6 +602,7 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem()
     for (int i = 0; i < 22; ++i)
         deep += "</td></tr></table>";
     d.writePage("deep.html", deep + "</body></html>");
+    d.writePage("program.bin", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20));
     d.writePage("links.html", "<html><body><p><a href=\"" + name.toUtf8() + "\">the page</a></p></body></html>");
 
     zarn_test::AddressSpaceCap cap; // /dev/zero read as a page takes every byte it is given
@@ -531,27 +633,246 @@ void tst_Help_window::unreadableNamesShowAPageAboutThem()
     }
 }
 
+void tst_Help_window::costlyPagesAreRefusedBeforeTheyAreLaidOut_data()
+{
+    QTest::addColumn<QByteArray>("body"); // of the page
+    QTest::addColumn<QString>("reason");  // in the page shown instead; empty for a page shown
+    const auto nest = [](const QByteArray& open, const QByteArray& close, int depth) {
+        return open.repeated(depth) + "deep" + close.repeated(depth);
+    };
+    const QByteArray twelve = nest("<table><tr><td>", "</td></tr></table>", 12);
+    QTest::newRow("40,000 nested spans") << nest("<span>", "</span>", 40000) << "nested too deeply";
+    QTest::newRow("30,000 nested divs") << nest("<div>", "</div>", 30000) << "nested too deeply";
+    QTest::newRow("20,000 nested list items") << nest("<ul><li>", "</li></ul>", 20000) << "nested too deeply";
+    QTest::newRow("4,000 open spans, then end tags of nothing")
+        << QByteArray("<span>").repeated(4000) + QByteArray("</b>").repeated(4000) << "nested too deeply";
+    QTest::newRow("1,000 tables 12 deep") << twelve.repeated(1000) << "more than 32768 cells";
+    QTest::newRow("a word of 800 KiB") << QByteArray(800 * 1024, 'a') << "one of 65537 characters or more";
+    QTest::newRow("4 MiB of paragraphs") << QByteArray("<p>a</p>").repeated(1 << 19)
+                                         << "more than the 100000 paragraphs";
+    QTest::newRow("8 MiB of line breaks") << QByteArray("<br>").repeated(1 << 21) << "more than the 100000 paragraphs";
+    // What an ordinary page holds, within every bound: nesting, tables, words and paragraphs.
+    QTest::newRow("ordinary: 1 MiB of sections")
+        << QByteArray("<h2>Section</h2><p>Some <b>text</b> with <a href=\"x.html\">a link</a> and more text "
+                      "after it, as a manual has.</p><ul><li>one</li><li>two</li></ul><table><tr><td>a</td>"
+                      "<td>b</td></tr></table>\n")
+               .repeated(4800)
+        << "";
+    QTest::newRow("ordinary: tables 12 deep") << twelve.repeated(3) << "";
+    QTest::newRow("ordinary: 500 nested divs") << nest("<div>", "</div>", 500) << "";
+    QTest::newRow("ordinary: a word of 60,000 characters") << QByteArray(60000, 'a') << "";
+    QTest::newRow("ordinary: style sheets and comments are no text")
+        << "<style>" + QByteArray("p{}").repeated(400000) + "</style><!--" + QByteArray("<p>").repeated(200000) +
+               "-->Text"
+        << "";
+}
+
+void tst_Help_window::costlyPagesAreRefusedBeforeTheyAreLaidOut()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    Help_dir d;
+    d.writePage("costly.html", "<html><head><title>Costly</title></head><body>" + body + "</body></html>");
+    auto* w = make(QStringLiteral("index.html"), d);
+    QTextBrowser* b = browserOf(w);
+    b->setSource(QUrl(QStringLiteral("costly.html")));
+    QCOMPARE(pageName(b), QStringLiteral("costly.html"));
+    if (reason.isEmpty()) {
+        QCOMPARE(b->documentTitle(), QStringLiteral("Costly"));
+        QCOMPARE(historyTexts(w), QStringList({"index.html", "costly.html"}));
+        return;
+    }
+    QVERIFY2(b->toPlainText().contains(reason), qPrintable(b->toPlainText()));
+    QVERIFY(b->documentTitle().startsWith(QStringLiteral("Not shown")));
+    QCOMPARE(historyTexts(w), QStringList({"index.html"}));
+}
+
+// A name of 400,000 characters, as a home page, a link and a typed name: the refusal page, the path box
+// and the status bar show its beginning only, and the page is found by the whole name all the same.
+void tst_Help_window::longNamesAreQuotedByTheirBeginning()
+{
+    Help_dir d;
+    const QString name = QString(400000, QLatin1Char('n')) + QStringLiteral(".html");
+    const QString beginning = name.left(200) + QChar(0x2026);
+    d.writePage("links.html", "<html><body><p><a href=\"" + name.toUtf8() + "\">far</a></p></body></html>");
+    auto* w = make(name, d);
+    QTextBrowser* b = browserOf(w);
+    const auto quoted = [&](const QString& where, const QString& text) {
+        return text.contains(beginning) && !text.contains(name.left(201))
+                   ? true
+                   : (qWarning("%s holds %lld characters", qPrintable(where), qlonglong(text.size())), false);
+    };
+    QCOMPARE(pageName(b), name);
+    QVERIFY(quoted(QStringLiteral("the page"), b->toPlainText()));
+    QVERIFY(quoted(QStringLiteral("the title"), b->documentTitle()));
+    QVERIFY(quoted(QStringLiteral("the path box"), pathBoxOf(w)->currentText()));
+
+    QVERIFY(showActive(w));
+    b->setSource(QUrl(QStringLiteral("links.html")));
+    const QPoint link = linkPoint(b, name);
+    QMouseEvent move(QEvent::MouseMove, link, b->viewport()->mapToGlobal(link), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(b->viewport(), &move);
+    QVERIFY(quoted(QStringLiteral("the status bar"), w->statusBar()->currentMessage()));
+    QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, link);
+    QCOMPARE(pageName(b), name);
+    QVERIFY(quoted(QStringLiteral("the page"), b->toPlainText()));
+    QVERIFY(quoted(QStringLiteral("the path box"), pathBoxOf(w)->currentText()));
+}
+
+// Images the window refuses are shown broken and read by nothing else: not a device, not a named pipe
+// named by its absolute path (which would block whoever opens it), not a file over the size bound, and
+// not an image that only the working directory holds.
 void tst_Help_window::imagesNamingSpecialFilesAreNotRead()
 {
     Help_dir d;
     QVERIFY(zarn_test::makeFifo(d.pagePath("pipe.png")));
+    QVERIFY(zarn_test::makeFifo(d.dir.filePath(QStringLiteral("here.png"))));
+    const Fifo_watch relative(d.pagePath("pipe.png"));
+    const Fifo_watch inWorkingDir(d.dir.filePath(QStringLiteral("here.png")));
+    QImage green(40, 30, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QVERIFY(green.save(d.dir.filePath(QStringLiteral("only-here.png"))));
+    {
+        // A sound picture at its start, and a sparse hole that takes the file over the bound.
+        QImage blue(40, 30, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(d.pagePath("huge.png")));
+        QFile huge(d.pagePath("huge.png"));
+        QVERIFY(huge.resize((qint64(64) << 20) + 1));
+    }
     d.writePage("images.html",
                 "<html><head><title>Images</title></head><body><p>Before</p>"
-                "<img src=\"/dev/zero\"><img src=\"/dev/urandom\"><img src=\"pipe.png\">"
-                "<img src=\"red.png\"><p>After</p></body></html>");
+                "<img src=\"/dev/zero\"><img src=\"/dev/urandom\"><img src=\"pipe.png\"><img src=\"" +
+                    QFile::encodeName(d.pagePath("pipe.png")) +
+                    "\"><img src=\"here.png\"><img src=\"only-here.png\"><img src=\"huge.png\">"
+                    "<img src=\"red.png\"><p>After</p></body></html>");
     zarn_test::AddressSpaceCap cap;
     auto* w = make(QStringLiteral("images.html"), d);
     QVERIFY(showActive(w)); // images are read when the page is laid out and painted
     QTextBrowser* b = browserOf(w);
     QCOMPARE(b->documentTitle(), QStringLiteral("Images"));
-    const QImage shown = b->viewport()->grab().toImage();
-    shown.save(QStringLiteral("/tmp/help-hostile-images.png"));
-    bool red = false;
-    for (int y = 0; y < shown.height() && !red; ++y)
-        for (int x = 0; x < shown.width() && !red; ++x)
-            red = shown.pixelColor(x, y) == QColor(Qt::red);
-    QVERIFY2(red, "the one readable image is not on screen");
+    b->viewport()->grab().save(QStringLiteral("/tmp/help-hostile-images.png"));
+    QVERIFY2(showsColour(b, Qt::red), "the one readable image is not on screen");
+    QVERIFY2(!showsColour(b, Qt::green), "an image of the working directory is on screen");
+    QVERIFY2(!showsColour(b, Qt::blue), "an image over the size bound is on screen");
     QVERIFY(b->toPlainText().contains(QStringLiteral("After")));
+    QVERIFY2(!relative.opened && !inWorkingDir.opened, "a named pipe was opened for reading");
+}
+
+// Three pictures of 5600 by 5600 pixels, 125 MB each decoded, small on disk, one of them written into the
+// page: the first two fit in the bound of a page's images and are shown, the third is shown broken without
+// being decoded. Going to another page gives its images the whole bound again.
+void tst_Help_window::imagesOfAPageAreBoundedTogether()
+{
+    Help_dir d;
+    QImage big(5600, 5600, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QVERIFY(big.save(d.pagePath("big0.png")));
+    big = QImage();
+    QVERIFY(QFile::copy(d.pagePath("big0.png"), d.pagePath("big2.png")));
+    QFile png(d.pagePath("big0.png"));
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray inPage = "data:image/png;base64," + png.readAll().toBase64();
+    d.writePage("big.html", "<html><body><img src=\"big0.png\"><img src=\"" + inPage +
+                                "\"><img src=\"big2.png\"></body></html>");
+    d.writePage("again.html", "<html><body><img src=\"big2.png\"></body></html>");
+    auto* w = make(QStringLiteral("big.html"), d);
+    QTextBrowser* b = browserOf(w);
+    QVERIFY(showActive(w));
+    const auto sizeOf = [b](const QByteArray& name) {
+        return b->document()->resource(QTextDocument::ImageResource, QUrl(QLatin1String(name))).value<QPixmap>().size();
+    };
+    QCOMPARE(sizeOf("big0.png"), QSize(5600, 5600));
+    QCOMPARE(sizeOf(inPage), QSize(5600, 5600));
+    QVERIFY2(sizeOf("big2.png").width() < 100, "the third picture is decoded");
+
+    b->setSource(QUrl(QStringLiteral("again.html")));
+    b->viewport()->grab();
+    QCOMPARE(sizeOf("big2.png"), QSize(5600, 5600));
+}
+
+void tst_Help_window::imagesResolveAgainstTheirPage_data()
+{
+    QTest::addColumn<QString>("how"); // the way back to the contents page
+    QTest::newRow("Backward") << "back";
+    QTest::newRow("Home") << "home";
+    QTest::newRow("a link to ../contents.html") << "link";
+    QTest::newRow("typed into the path box") << "typed";
+    QTest::newRow("a Go menu item") << "menu";
+}
+
+// A contents page with an image in a subdirectory of its own, and a guide in another: after the guide, the
+// contents page shows its image again, however it is reached.
+void tst_Help_window::imagesResolveAgainstTheirPage()
+{
+    QFETCH(QString, how);
+    Help_dir d;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    QVERIFY(QDir(d.pages()).mkpath(QStringLiteral("img")));
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(d.pagePath("img/logo.png")));
+    // The guide's own image, in its directory, and a red one under the same name there that a contents
+    // page resolved against the guide's directory would show.
+    QVERIFY(QDir(d.pages()).mkpath(QStringLiteral("guide/img")));
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(d.pagePath("guide/figure.png")));
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(d.pagePath("guide/img/logo.png")));
+    d.writePage("contents.html", "<html><body><p><a href=\"guide/intro.html\">the guide</a></p>"
+                                 "<p><img src=\"img/logo.png\"></p></body></html>");
+    d.writeAt(QStringLiteral("guide/intro.html"), "<html><body><p><a href=\"../contents.html\">contents</a></p>"
+                                                  "<p><img src=\"figure.png\"></p></body></html>");
+    auto* w = make(QStringLiteral("contents.html"), d);
+    QVERIFY(showActive(w));
+    QTextBrowser* b = browserOf(w);
+    QVERIFY(showsColour(b, Qt::red));
+
+    QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, QStringLiteral("guide/intro.html")));
+    QVERIFY(b->toPlainText().startsWith(QStringLiteral("contents")));
+    QVERIFY2(showsColour(b, Qt::blue), "the guide's image is not on screen");
+
+    if (how == "back") {
+        QTest::mouseClick(buttonOf(w, QStringLiteral("Backward")), Qt::LeftButton);
+    } else if (how == "home") {
+        QTest::mouseClick(buttonOf(w, QStringLiteral("Home")), Qt::LeftButton);
+    } else if (how == "link") {
+        QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, QStringLiteral("../contents.html")));
+    } else if (how == "typed") {
+        pathBoxOf(w)->lineEdit()->selectAll();
+        QTest::keyClicks(pathBoxOf(w)->lineEdit(), QStringLiteral("contents.html"));
+        QTest::keyClick(pathBoxOf(w)->lineEdit(), Qt::Key_Return);
+    } else {
+        historyItems(w).at(0)->trigger();
+    }
+    QVERIFY(b->toPlainText().startsWith(QStringLiteral("the guide")));
+    b->viewport()->grab().save(QStringLiteral("/tmp/help-contents-again.png"));
+    QVERIFY2(showsColour(b, Qt::red), "the contents page's image is not on screen");
+    QVERIFY2(!showsColour(b, Qt::green), "the contents page's image came from the guide's directory");
+}
+
+// As an address bar: the path box shows the page shown, however it came, a refused one too.
+void tst_Help_window::pathBoxShowsThePageShown()
+{
+    Help_dir d;
+    d.writePage("second.html", "<html><body><p><a href=\"index.html\">the index</a> "
+                               "<a href=\"gone.html\">a page that is gone</a></p></body></html>");
+    auto* w = make(QStringLiteral("index.html"), d);
+    QVERIFY(showActive(w));
+    QTextBrowser* b = browserOf(w);
+    QComboBox* box = pathBoxOf(w);
+    QCOMPARE(box->currentText(), QStringLiteral("index.html"));
+    QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, QStringLiteral("second.html")));
+    QCOMPARE(box->currentText(), QStringLiteral("second.html"));
+    QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, QStringLiteral("gone.html")));
+    QVERIFY(b->documentTitle().startsWith(QStringLiteral("Not shown")));
+    QCOMPARE(box->currentText(), QStringLiteral("gone.html"));
+    QTest::mouseClick(buttonOf(w, QStringLiteral("Backward")), Qt::LeftButton);
+    QCOMPARE(box->currentText(), QStringLiteral("second.html"));
+    QTest::mouseClick(buttonOf(w, QStringLiteral("Home")), Qt::LeftButton);
+    QCOMPARE(box->currentText(), QStringLiteral("index.html"));
+    historyItems(w).at(0)->trigger();
+    QCOMPARE(pageName(b), QStringLiteral("second.html"));
+    QCOMPARE(box->currentText(), QStringLiteral("second.html"));
 }
 
 void tst_Help_window::linksResolveAgainstTheirPage_data()
@@ -630,13 +951,16 @@ void tst_Help_window::pathBoxOpensExactlyWhatWasTyped()
 void tst_Help_window::otherSchemesGoToTheDesktop_data()
 {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<bool>("typed"); // typed into the path box instead of clicked
+    QTest::addColumn<bool>("typed");   // typed into the path box instead of clicked
+    QTest::addColumn<bool>("program"); // the desktop has a program for the scheme
     for (const bool typed : {false, true}) {
         const char* how = typed ? "typed" : "clicked";
-        QTest::addRow("http, %s", how) << "http://example.org/guide.html" << typed;
-        QTest::addRow("https, %s", how) << "https://example.org/a?b=c#d" << typed;
-        QTest::addRow("mailto, %s", how) << "mailto:help@example.org" << typed;
-        QTest::addRow("ftp, %s", how) << "ftp://example.org/file.txt" << typed;
+        QTest::addRow("http, %s", how) << "http://example.org/guide.html" << typed << true;
+        QTest::addRow("https, %s", how) << "https://example.org/a?b=c#d" << typed << true;
+        QTest::addRow("mailto, %s", how) << "mailto:help@example.org" << typed << true;
+        QTest::addRow("ftp, %s", how) << "ftp://example.org/file.txt" << typed << true;
+        QTest::addRow("http without a browser, %s", how) << "http://example.org/guide.html" << typed << false;
+        QTest::addRow("mailto without a mail program, %s", how) << "mailto:help@example.org" << typed << false;
     }
 }
 
@@ -644,13 +968,16 @@ void tst_Help_window::otherSchemesGoToTheDesktop()
 {
     QFETCH(QString, url);
     QFETCH(bool, typed);
+    QFETCH(bool, program);
 
     Help_dir d;
     d.writePage("out.html",
                 "<html><body><p>Out <a href=\"" + url.toHtmlEscaped().toUtf8() +
                     "\">there</a></p>"
                     "</body></html>");
-    const Url_catcher desktop({"http", "https", "mailto", "ftp"});
+    const Url_catcher desktop(program ? QStringList({"http", "https", "mailto", "ftp"}) : QStringList());
+    // Without a program: Qt looks for one on the PATH and in the BROWSER variables, and finds none.
+    const Desktop_without_programs none(!program);
     auto* w = make(QStringLiteral("index.html"), d);
     QVERIFY(showActive(w));
     QTextBrowser* b = browserOf(w);
@@ -664,8 +991,14 @@ void tst_Help_window::otherSchemesGoToTheDesktop()
     } else {
         QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, linkPoint(b, url));
     }
-    QCOMPARE(desktop.taken, QList<QUrl>({QUrl(url)}));
+    QCOMPARE(desktop.taken, program ? QList<QUrl>({QUrl(url)}) : QList<QUrl>());
+    const QString message = w->statusBar()->currentMessage();
+    if (program)
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    else
+        QCOMPARE(message, QStringLiteral("No program on this desktop opens ") + QUrl(url).toString());
     QCOMPARE(pageName(b), QStringLiteral("out.html"));
+    QCOMPARE(pathBoxOf(w)->currentText(), QStringLiteral("out.html"));
     QCOMPARE(b->toPlainText(), QStringLiteral("Out there"));
     QCOMPARE(historyTexts(w), section);
     // Back and Home still work from it.
@@ -814,10 +1147,10 @@ bool hasColour(const QImage& sheet, const QRect& area, const std::function<bool(
 
 struct Sheet_geometry
 {
-    explicit Sheet_geometry(QPrinter& printer)
-        : dpi(printer.logicalDpiX()),
-          body(printer.logicalDpiX(), printer.logicalDpiY(), printer.width() - 2 * printer.logicalDpiX(),
-               printer.height() - 2 * printer.logicalDpiY())
+    explicit Sheet_geometry(const QPagedPaintDevice& device)
+        : dpi(device.logicalDpiX()),
+          body(device.logicalDpiX(), device.logicalDpiY(), device.width() - 2 * device.logicalDpiX(),
+               device.height() - 2 * device.logicalDpiY())
     {
     }
     int dpi;
@@ -873,8 +1206,18 @@ void checkSheets(const QString& pdf, const Sheet_geometry& g, int count)
 
 } // namespace
 
+void tst_Help_window::shortPagePrintsOnOneNumberedSheet_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("a printer, through printTo()") << "printer";
+    QTest::newRow("a printer, through a subclass's renderToPrinter()") << "subclass";
+    QTest::newRow("a PDF writer, through printTo()") << "writer";
+    QTest::newRow("a print preview, through printTo(), then printed") << "preview";
+}
+
 void tst_Help_window::shortPagePrintsOnOneNumberedSheet()
 {
+    QFETCH(QString, device);
     Help_dir d;
     // A host whose theme draws links green on screen still gets blue ones on paper.
     const QPalette previous = QApplication::palette();
@@ -886,7 +1229,27 @@ void tst_Help_window::shortPagePrintsOnOneNumberedSheet()
     const QString pdf = d.dir.filePath(QStringLiteral("short.pdf"));
     std::unique_ptr<QPrinter> printer(pdfPrinter(pdf));
     const Sheet_geometry g(*printer);
-    w->renderToPrinter(*printer);
+    if (device == "writer") {
+        // As a host sets one up for a PDF: the printer's sheet and resolution, margins measured from the
+        // sheet's edge.
+        printer.reset();
+        QPdfWriter writer(pdf);
+        writer.setResolution(g.dpi);
+        writer.setPageMargins(QMarginsF());
+        QCOMPARE(Sheet_geometry(writer).body, g.body);
+        w->printTo(writer);
+    } else if (device == "subclass") {
+        w->renderToPrinter(*printer);
+    } else if (device == "preview") {
+        // As a host's print preview asks for the pages, and prints what it shows.
+        QPrintPreviewWidget preview(printer.get());
+        connect(&preview, &QPrintPreviewWidget::paintRequested, [w](QPrinter* p) { w->printTo(*p); });
+        preview.updatePreview();
+        QCOMPARE(preview.pageCount(), 1);
+        preview.print();
+    } else {
+        w->printTo(*printer);
+    }
     printer.reset();
 
     checkSheets(pdf, g, 1);
@@ -918,7 +1281,7 @@ void tst_Help_window::longPagePrintsEveryLineOnceOnNumberedSheets()
     const QString probe = d.dir.filePath(QStringLiteral("probe.pdf"));
     std::unique_ptr<QPrinter> printer(pdfPrinter(probe));
     const Sheet_geometry g(*printer);
-    w->renderToPrinter(*printer);
+    w->printTo(*printer);
     printer.reset();
     const QStringList first = zarn_test::sheetWords(probe, 1);
     QVERIFY(first.size() > 4);
@@ -932,7 +1295,7 @@ void tst_Help_window::longPagePrintsEveryLineOnceOnNumberedSheets()
     w = make(QStringLiteral("long.html"), d);
     const QString pdf = d.dir.filePath(QStringLiteral("long.pdf"));
     printer.reset(pdfPrinter(pdf));
-    w->renderToPrinter(*printer);
+    w->printTo(*printer);
     printer.reset();
 
     checkSheets(pdf, g, sheets);
@@ -1017,7 +1380,7 @@ void tst_Help_window::pageInASubdirectoryPrintsItsImagesAndNeighbouringLinks()
     const QString pdf = d.dir.filePath(QStringLiteral("sub.pdf"));
     std::unique_ptr<QPrinter> printer(pdfPrinter(pdf));
     const Sheet_geometry g(*printer);
-    w->renderToPrinter(*printer);
+    w->printTo(*printer);
     printer.reset();
 
     // pdftotext writes the "fi" of "five" as its ligature.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The kinetic timer: the interval it asks Qt for (truncated and clamped), one expiry per run, the tick
-// count as its listener sees it, a listener that keeps the clock going, and clear().
+// count as its listener sees it, a listener that keeps the clock going, the repeating mode, and clear().
 #include <ZARN/Kinetic/IO/internal/Qt_timer.h>
 
 #include "zarn_test.h"
@@ -72,6 +72,9 @@ private slots:
     void listenerSeesTheCurrentTickAndKeepsTheClockGoing();
     void ticksCountWithoutListener();
     void clearResetsTicksAndCancelsThePendingExpiry();
+    void repeatingModeTicksUntilStoppedOrRunOnce_data();
+    void repeatingModeTicksUntilStoppedOrRunOnce();
+    void repeatingTicksKeepTheirScheduleThroughSlowNotifications();
 };
 
 void tst_Kinetic_timer::startsIdle()
@@ -205,6 +208,86 @@ void tst_Kinetic_timer::clearResetsTicksAndCancelsThePendingExpiry()
     timer.run(0.0);
     QTRY_COMPARE(timer.ticks(), 1);
     QCOMPARE(listener.ticks_seen, (std::vector<int>{1, 1}));
+}
+
+void tst_Kinetic_timer::repeatingModeTicksUntilStoppedOrRunOnce_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("stop") << QStringLiteral("stop");
+    QTest::newRow("clear") << QStringLiteral("clear");
+    QTest::newRow("run once") << QStringLiteral("run");
+    QTest::newRow("repeat anew") << QStringLiteral("run_every");
+}
+
+void tst_Kinetic_timer::repeatingModeTicksUntilStoppedOrRunOnce()
+{
+    QFETCH(QString, end);
+
+    Open_timer timer;
+    Tick_listener listener(&timer); // runs nothing again itself
+    // A pending one-shot expiry is replaced by the schedule.
+    timer.run(0.5);
+    timer.run_every(0.01);
+    QVERIFY(timer.is_running());
+    QVERIFY(timer.is_repeating());
+    QVERIFY(!timer.qtimer().isSingleShot());
+    QCOMPARE(timer.qtimer().timerType(), Qt::PreciseTimer);
+    QCOMPARE(timer.qtimer().interval(), 10);
+    QCOMPARE(timer.id(), timer.qtimer().timerId());
+    QTRY_VERIFY_WITH_TIMEOUT(timer.ticks() >= 4, 10000);
+    QCOMPARE(listener.ticks_seen.front(), 1);
+    QCOMPARE(int(listener.ticks_seen.size()), listener.ticks_seen.back());
+
+    const int before = timer.ticks();
+    int after = before; // the ticks the end lets through
+    if (end == "stop") {
+        timer.stop();
+    } else if (end == "clear") {
+        timer.clear();
+        after = 0;
+    } else if (end == "run") {
+        timer.run(0.0);
+        after = before + 1;
+    } else {
+        timer.run_every(0.2);
+        QTRY_VERIFY_WITH_TIMEOUT(timer.ticks() > before, 10000);
+        timer.stop();
+        after = timer.ticks();
+    }
+    QTest::qWait(150);
+    QCOMPARE(timer.ticks(), after);
+    QVERIFY(!timer.is_running());
+    QCOMPARE(timer.is_repeating(), end != "run");
+}
+
+void tst_Kinetic_timer::repeatingTicksKeepTheirScheduleThroughSlowNotifications()
+{
+    // Each notification takes 30 ms of a 50 ms interval. Chained one-shot runs would tick every 80 ms at
+    // best, the sixth tick after 480 ms; on the schedule it is due after 300 ms.
+    class Slow_listener : public Qt_timer::Listener
+    {
+    public:
+        using Qt_timer::Listener::Listener;
+        void notify(Notification_kind) override
+        {
+            at_ms.push_back(clock.elapsed());
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < 30) {
+            }
+        }
+        QElapsedTimer clock;
+        std::vector<qint64> at_ms;
+    };
+
+    Qt_timer timer;
+    Slow_listener listener(&timer);
+    listener.clock.start();
+    timer.run_every(0.05);
+    QTRY_VERIFY_WITH_TIMEOUT(listener.at_ms.size() >= 6, 10000);
+    timer.stop();
+    QVERIFY2(listener.at_ms[0] >= 48, qPrintable(QString::number(listener.at_ms[0])));
+    QVERIFY2(listener.at_ms[5] < 450, qPrintable(QStringLiteral("the sixth tick after %1 ms").arg(listener.at_ms[5])));
 }
 
 QTEST_MAIN(tst_Kinetic_timer)

@@ -13,7 +13,6 @@
 #include <ZARN/Kinetic/IO/internal/pixmaps.h>
 #include <ZARN/Log.h>
 
-#include "Test_access_p.h"
 #include "zarn_test.h"
 #include "zarn_test_pdf.h"
 
@@ -35,7 +34,6 @@
 
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
-using ZARN::internal::Test_access;
 using ZARN::Kinetic::internal::Qt_core;
 using ZARN::Kinetic::internal::Qt_timer;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
@@ -179,7 +177,8 @@ private slots:
     void withoutListenerTheBackgroundIsShown();
     void destroyedListenerIsNotAsked();
     void redrawUnderOuterLockRefreshesAtTheOuterUnlock();
-    void layersAreServedButNotDrawn();
+    void layersAreServedButOnlyTheToolsDraw();
+    void playingKeepsTheZoomBandInSight();
     void printAndExportShowTheListenersPicture();
 
     void windowIsBuiltHiddenAroundTheWidget();
@@ -349,20 +348,49 @@ void tst_Kinetic_window::redrawUnderOuterLockRefreshesAtTheOuterUnlock()
     QCOMPARE(counter.count, 1);
 }
 
-void tst_Kinetic_window::layersAreServedButNotDrawn()
+void tst_Kinetic_window::playingKeepsTheZoomBandInSight()
+{
+    // A simulation that plays redraws on its timer while the user drags a zoom rectangle.
+    Qt_window_2 win(0, 10, 0, 10);
+    win.resize(400, 400);
+    Picture_listener l(win.widget(), Qt::darkCyan);
+    l.square = QRect(100, 80, 120, 90);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    Qt_widget_2_core& w = *win.widget();
+    QTest::mouseClick(win.findChild<QToolButton*>("focus on region"), Qt::LeftButton);
+    w.redraw();
+    const QImage plain = w.grab().toImage();
+
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseMove(&w, QPoint(250, 200));
+    const QImage band = w.grab().toImage();
+    QVERIFY(zarn_test::differingPixels(band, plain) > 100);
+    for (int frame = 0; frame < 3; ++frame) {
+        w.redraw();
+        QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), band), 0);
+    }
+    // The next move takes out the band the last picture has, and no ghost of it stays behind.
+    QTest::mouseMove(&w, QPoint(200, 150));
+    QTest::mouseMove(&w, QPoint(250, 200));
+    QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), band), 0);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), plain), 0);
+}
+
+void tst_Kinetic_window::layersAreServedButOnlyTheToolsDraw()
 {
     Shown_widget s;
     QVERIFY(s.exposed);
     Counting_layer host, tool;
     s.w->attach(&host);
-    Test_access::attach_standard(*s.w, &tool);
-    tool.does_eat_events = false;
+    s.w->attach_navigation(&tool);
     Picture_listener l(s.w);
 
     s.w->redraw();
     QCOMPARE(l.asked, 1);
     QCOMPARE(host.draws, 0);
-    QCOMPARE(tool.draws, 0);
+    QCOMPARE(tool.draws, 1); // its overlay, over the listener's picture
 
     QTest::keyClick(s.w, Qt::Key_A);
     QCOMPARE(host.keys, 1);
@@ -394,11 +422,7 @@ struct Scene_listener : Qt_widget_2_core::Listener
 
 void tst_Kinetic_window::printAndExportShowTheListenersPicture()
 {
-    struct Printing_widget : Qt_widget_2_core
-    {
-        using Qt_widget::render_to_printer;
-        using Qt_widget_2_core::Qt_widget_2_core;
-    } w(nullptr);
+    Qt_widget_2_core w(nullptr);
     w.resize(200, 100);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -427,7 +451,7 @@ void tst_Kinetic_window::printAndExportShowTheListenersPicture()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(dir.filePath("page.pdf"));
-    w.render_to_printer(printer);
+    QVERIFY(w.print(printer)); // the public way, as the kinetic window's widget cannot be subclassed
     QCOMPARE(l.asked, 4);
     QCOMPARE(zarn_test::pageCount(dir.filePath("page.pdf")), 1);
     const QImage page = zarn_test::sheets(dir.filePath("page.pdf"), w.logicalDpiX()).value(0);

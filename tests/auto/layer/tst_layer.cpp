@@ -5,13 +5,13 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
-#include "Test_access_p.h"
 #include "zarn_test.h"
 #include "zarn_test_pdf.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -22,7 +22,6 @@
 
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
-using ZARN::internal::Test_access;
 
 namespace {
 
@@ -129,6 +128,9 @@ private slots:
     void printedPageShowsTheWholePicture();
     void printedBoxIsDotsThatStandOut();
     void printUnderOuterLockCompletesThePage();
+    void pageShowsWhatTheScreenShows_data();
+    void pageShowsWhatTheScreenShows();
+    void printOnAnUnwritableFileDrawsNothing();
 
     void newObjectReachesEveryReceiver();
 };
@@ -281,11 +283,10 @@ static void sendEvent(Qt_widget& w, const QString& kind)
             : kind == "release"                ? QEvent::MouseButtonRelease
             : kind == "move"                   ? QEvent::MouseMove
                                                : QEvent::MouseButtonDblClick;
-        QMouseEvent e(t, p, g, Qt::LeftButton, kind == "release" ? Qt::NoButton : Qt::LeftButton, {});
-        QApplication::sendEvent(&w, &e);
+        zarn_test::send(&w, t, Qt::LeftButton, kind == "release" ? Qt::NoButton : Qt::LeftButton,
+                        p.toPoint());
     } else if (kind == "wheel") {
-        QWheelEvent e(p, g, QPoint(), QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&w, &e);
+        zarn_test::wheel(&w, p);
     } else if (kind == "key" || kind == "keyup") {
         QKeyEvent e(kind == "key" ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_A, {}, "a");
         QApplication::sendEvent(&w, &e);
@@ -311,9 +312,9 @@ void tst_Layer::eventsReachSignalsThenLayersInOrder()
     w.attach(&b);
     w.attach(&off);
     off.deactivate();
-    Test_access::attach_standard(w, &tool);
-    Test_access::attach_standard(w, &idle);
-    tool.does_eat_events = false;
+    w.attach_navigation(&tool);
+    w.attach_navigation(&idle);
+    idle.does_eat_events = true;
     idle.deactivate();
 
     // The relay signal is heard before any layer sees the event.
@@ -355,8 +356,8 @@ void tst_Layer::eatingStandardLayerWithholdsEventsFromOrdinaryLayers()
     Qt_widget w(nullptr, "w");
     Recording_layer host("host", &log), tool("tool", &log);
     w.attach(&host);
-    Test_access::attach_standard(w, &tool);
-    QVERIFY(tool.does_eat_events);
+    w.attach_navigation(&tool);
+    QVERIFY(!tool.does_eat_events);
     tool.does_eat_events = toolEats;
     tool.toggle(toolActive);
 
@@ -399,7 +400,8 @@ void tst_Layer::standardToolSwitchedOnByOrdinaryLayerGetsTheSameEvent()
     Qt_widget w(nullptr, "w");
     Recording_layer host("host", &log), tool("tool", &log);
     w.attach(&host);
-    Test_access::attach_standard(w, &tool);
+    w.attach_navigation(&tool);
+    tool.does_eat_events = true;
     tool.deactivate();
     // The host's first layer switches the tool on while it handles the key.
     struct Switcher : Qt_widget_layer
@@ -452,8 +454,7 @@ void tst_Layer::destroyedLayerLeavesTheLists()
     Recording_layer keep("keep", &log);
     w.attach(host.get());
     w.attach(&keep);
-    Test_access::attach_standard(w, tool.get());
-    tool->does_eat_events = false;
+    w.attach_navigation(tool.get());
 
     host.reset();
     tool.reset();
@@ -494,7 +495,8 @@ void tst_Layer::redrawDrawsActiveLayersOrdinaryFirst()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Recording_layer tool("tool", &log), a("a", &log), off("off", &log), b("b", &log);
-    Test_access::attach_standard(w, &tool);
+    w.attach_navigation(&tool);
+    tool.does_eat_events = true;
     w.attach(&a);
     w.attach(&off);
     w.attach(&b);
@@ -504,7 +506,7 @@ void tst_Layer::redrawDrawsActiveLayersOrdinaryFirst()
     connect(&w, &Qt_widget::redraw_on_front, this, [&] { log << "front"; });
 
     w.redraw();
-    QCOMPARE(log, QStringList({"back", "a:draw", "b:draw", "tool:draw", "custom", "front"}));
+    QCOMPARE(log, QStringList({"back", "a:draw", "b:draw", "custom", "front", "tool:draw"}));
 }
 
 void tst_Layer::firstShowInMainWindowDrawsTheScene()
@@ -561,7 +563,8 @@ struct Print_fixture
         w.resize(200, 100);
         w.show();
         w.attach(&host);
-        Test_access::attach_standard(w, &tool);
+        w.attach_navigation(&tool);
+        tool.does_eat_events = true;
         QObject::connect(&w, &Qt_widget::redraw_on_back, &w, [this] { log << "back"; });
         QObject::connect(&w, &Qt_widget::custom_redraw, &w, [this] {
             log << "custom";
@@ -662,7 +665,7 @@ void tst_Layer::drawingStateReadsThePrintingPainter()
             .arg(int(f.w.pointStyle()));
     };
     QObject::connect(&f.w, &Qt_widget::redraw_on_front, &f.w, [&] {
-        // The page's painter starts from its own defaults, and the getters answer it, not the screen's.
+        // The getters answer the page's painter, not the screen's.
         const QPainter& p = f.w.get_painter();
         QCOMPARE(f.w.color(), p.pen().color());
         QCOMPARE(int(f.w.lineWidth()), p.pen().width());
@@ -821,6 +824,75 @@ void tst_Layer::printUnderOuterLockCompletesThePage()
     f.w.render_to_printer(printer);
     QCOMPARE(zarn_test::pageCount(dir.filePath("locked.pdf")), 1);
     f.w.unlock();
+    QCOMPARE(f.w.get_painter().device(), static_cast<QPaintDevice*>(&f.w.get_pixmap()));
+}
+
+void tst_Layer::pageShowsWhatTheScreenShows_data()
+{
+    QTest::addColumn<bool>("pdfWriter");
+    QTest::newRow("printer") << false;
+    QTest::newRow("pdf writer") << true;
+}
+
+void tst_Layer::pageShowsWhatTheScreenShows()
+{
+    QFETCH(bool, pdfWriter);
+
+    // A host that sets its drawing state once, at start, and draws without setting it again.
+    Qt_widget w(nullptr, "w");
+    w.resize(200, 100);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setBackgroundColor(QColor(Qt::lightGray));
+    w.setColor(QColor(Qt::blue));
+    w.setLineWidth(6);
+    w.setFillColor(QColor(Qt::yellow));
+    QObject::connect(&w, &Qt_widget::custom_redraw, &w, [&w] { w.get_painter().drawRect(20, 20, 100, 60); });
+    w.redraw();
+    const QImage screen = w.grab().toImage();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    const int dpi = w.logicalDpiX();
+    QRect printable;
+    if (pdfWriter) {
+        QPdfWriter writer(pdf);
+        writer.setResolution(dpi);
+        printable = writer.pageLayout().paintRectPixels(dpi);
+        QVERIFY(w.print(writer));
+    } else {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printable = printer.pageLayout().paintRectPixels(dpi);
+        QVERIFY(w.print(printer));
+    }
+    const QImage page = zarn_test::sheets(pdf, dpi).value(0);
+    QVERIFY(!page.isNull());
+
+    // The background, the outline in the pen, the inside in the brush: as on the screen.
+    for (const QPoint p : {QPoint(170, 50), QPoint(20, 50), QPoint(70, 50)}) {
+        const QColor shown = screen.pixelColor(p);
+        const QColor printed = page.pixelColor(printable.topLeft() + p);
+        QVERIFY2(std::abs(shown.red() - printed.red()) < 8 && std::abs(shown.green() - printed.green()) < 8 &&
+                     std::abs(shown.blue() - printed.blue()) < 8,
+                 qPrintable(QString("%1,%2: %3 on the screen, %4 on the page")
+                                .arg(p.x()).arg(p.y()).arg(shown.name(), printed.name())));
+    }
+    QCOMPARE(screen.pixelColor(20, 50), QColor(Qt::blue));
+    QCOMPARE(screen.pixelColor(70, 50), QColor(Qt::yellow));
+}
+
+void tst_Layer::printOnAnUnwritableFileDrawsNothing()
+{
+    Print_fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath("no such folder/page.pdf"));
+    f.log.clear();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QPainter::begin.*"));
+    QVERIFY(!f.w.print(writer));
+    QVERIFY2(f.log.isEmpty(), qPrintable(f.log.join(' ')));
     QCOMPARE(f.w.get_painter().device(), static_cast<QPaintDevice*>(&f.w.get_pixmap()));
 }
 

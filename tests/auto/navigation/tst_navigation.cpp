@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The navigation additions on a host window with the standard toolbar: live panning with the pan tool and
 // with the middle button (the screen during the drag against the picture shifted), the keyboard layer with
-// the view history, and pinches from a touchpad and a touch screen.
+// the view history, and pinches from a touchpad and a touch screen. Then the four ready layers side by
+// side: the turn in which each sees an event among the host's slots and layers, and switching one off,
+// detaching it, switching it on before it has a widget and attaching it to a second widget.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_history.h>
 #include <ZARN/IO/Qt_widget_keyboard_navigation.h>
@@ -9,6 +11,7 @@
 #include <ZARN/IO/Qt_widget_middle_button_pan.h>
 #include <ZARN/IO/Qt_widget_pinch_zoom.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
+#include <ZARN/IO/Qt_widget_wheel_zoom.h>
 
 #include "zarn_test.h"
 
@@ -18,7 +21,13 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QToolButton>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
 
 using ZARN::Qt_widget;
 
@@ -79,11 +88,11 @@ struct Host
                 ++recorded;
         });
     }
-    // Attaches \a layers, as a host does before it shows its window, then shows the window.
+    // Attaches the ready \a layers, as a host does before it shows its window, then shows the window.
     bool start(std::initializer_list<ZARN::Qt_widget_layer*> layers = {})
     {
         for (ZARN::Qt_widget_layer* l : layers)
-            w->attach(l);
+            w->attach_navigation(l);
         if (!zarn_test::showActive(&mw))
             return false;
         w->set_window(0, 240, 0, 180);
@@ -143,7 +152,102 @@ QImage shifted(const QImage& picture, QPoint offset, QColor background)
     return out;
 }
 
+// The four ready layers, each with the event that makes it move the view.
+enum class Ready { wheel, middle_button, keys, pinch };
+
+std::unique_ptr<ZARN::Qt_widget_layer> makeReady(Ready kind)
+{
+    switch (kind) {
+    case Ready::wheel: return std::make_unique<ZARN::Qt_widget_wheel_zoom>();
+    case Ready::middle_button: return std::make_unique<ZARN::Qt_widget_middle_button_pan>();
+    case Ready::keys: return std::make_unique<ZARN::Qt_widget_keyboard_navigation>();
+    case Ready::pinch: return std::make_unique<ZARN::Qt_widget_pinch_zoom>();
+    }
+    return nullptr;
+}
+
+void sendMouse(Qt_widget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The first event of \a kind's gesture: a wheel notch, a middle press, an arrow key, a pinch step.
+void startGesture(Qt_widget* w, Ready kind)
+{
+    const QPoint at(120, 90);
+    switch (kind) {
+    case Ready::wheel: {
+        QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+        break;
+    }
+    case Ready::middle_button: sendMouse(w, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, at); break;
+    case Ready::keys: {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        break;
+    }
+    case Ready::pinch: {
+        QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(at),
+                              QPointF(at), QPointF(w->mapToGlobal(at)), 0.5, QPointF());
+        QApplication::sendEvent(w, &e);
+        break;
+    }
+    }
+}
+
+// \a kind's whole gesture: for the middle button the drag and its release as well.
+void nudge(Qt_widget* w, Ready kind)
+{
+    startGesture(w, kind);
+    if (kind == Ready::middle_button) {
+        sendMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(160, 110));
+        sendMouse(w, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(160, 110));
+    }
+}
+
+// Notes "<name>:<what state() says>" in \a log the first time one of the events of startGesture() reaches
+// it, through its handler or, for the pinch, which has none, through its event().
+class Turn_watch : public ZARN::Qt_widget_layer
+{
+public:
+    Turn_watch(const char* name, QStringList& log, std::function<QString()> state)
+        : Qt_widget_layer(nullptr, name), log(log), state(std::move(state))
+    {
+    }
+    void mousePressEvent(QMouseEvent*) override { note(); }
+    void wheelEvent(QWheelEvent*) override { note(); }
+    void keyPressEvent(QKeyEvent*) override { note(); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::NativeGesture)
+            note();
+        return Qt_widget_layer::event(e);
+    }
+
+private:
+    void note()
+    {
+        if (!noted)
+            log << objectName() + QLatin1Char(':') + state();
+        noted = true;
+    }
+    QStringList& log;
+    std::function<QString()> state;
+    bool noted = false;
+};
+
+// Each ready layer, with the name its rows carry.
+constexpr std::array<std::pair<Ready, const char*>, 4> ready_kinds{{{Ready::wheel, "wheel zoom"},
+                                                                    {Ready::middle_button, "middle-button pan"},
+                                                                    {Ready::keys, "keyboard navigation"},
+                                                                    {Ready::pinch, "pinch zoom"}}};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Ready)
 
 class tst_Navigation : public QObject
 {
@@ -165,6 +269,14 @@ private slots:
 
     void nativePinchIsOneGesture();
     void touchPinchZoomsAboutItsCentre();
+
+    void eachKindOfLayerSeesAnEventInItsTurn_data();
+    void eachKindOfLayerSeesAnEventInItsTurn();
+    void switchedOffOrDetachedReadyLayerMovesNothing_data();
+    void switchedOffOrDetachedReadyLayerMovesNothing();
+    void readyLayerSwitchedOnBeforeAttachingWorks_data();
+    void readyLayerSwitchedOnBeforeAttachingWorks();
+    void keysKeepReachingTheWidgetAfterAToolGivesBackItsFocusPolicy();
 
 private:
     /// A touch screen for the touch events, registered with Qt as long as the program runs its tests.
@@ -351,7 +463,7 @@ void tst_Navigation::keysStepTheHistoryAndLeaveOtherKeys()
     h.w->attach(&log);
     ZARN::Qt_widget_keyboard_navigation keys;
     h.w->setFocusPolicy(Qt::NoFocus);
-    h.w->attach(&keys);
+    h.w->attach_navigation(&keys);
     QCOMPARE(h.w->focusPolicy(), Qt::StrongFocus);
     QVERIFY(h.start());
     QTRY_VERIFY(h.w->hasFocus());
@@ -439,6 +551,191 @@ void tst_Navigation::touchPinchZoomsAboutItsCentre()
     QVERIFY2(zoomed > 2 && zoomed <= 3, qPrintable(QString::number(zoomed)));
     QVERIFY(std::abs(h.w->x_min() + 240 / h.w->x_scal() - 120) < 0.5);
     QVERIFY(std::abs(h.w->y_max() - 180 / h.w->y_scal() - 90) < 0.5);
+}
+
+void tst_Navigation::eachKindOfLayerSeesAnEventInItsTurn_data()
+{
+    QTest::addColumn<Ready>("kind");
+    QTest::addColumn<bool>("tool");
+    for (bool tool : {false, true})
+        for (const auto& [kind, name] : ready_kinds)
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + (tool ? " under the zoom rectangle" : ", no tool")))
+                << kind << tool;
+}
+
+// The order of the widget's class comment: s_event(), the relay signal, the ordinary layers unless a tool
+// eats events, then the standard layers (tools and ready layers) in the order they were attached. Each
+// watcher notes whether the ready layer has acted on the event when the event reaches it. The ordinary
+// layer is attached last of all: the lists, not the attachment order across them, decide.
+void tst_Navigation::eachKindOfLayerSeesAnEventInItsTurn()
+{
+    QFETCH(Ready, kind);
+    QFETCH(bool, tool);
+
+    Host h;
+    const std::unique_ptr<ZARN::Qt_widget_layer> ready = makeReady(kind);
+    QStringList log;
+    QString start;
+    const auto state = [&] {
+        QString now = describe(windowOf(*h.w));
+        if (auto* pan = qobject_cast<ZARN::Qt_widget_middle_button_pan*>(ready.get()); pan && pan->is_dragging())
+            now += QLatin1String(" dragging");
+        return now == start ? QStringLiteral("before") : QStringLiteral("after");
+    };
+    Turn_watch earlier("earlier ready", log, state), later("later ready", log, state), host("host", log, state);
+    h.w->attach_navigation(&earlier);
+    QVERIFY(h.start({ready.get()}));
+    h.w->attach_navigation(&later);
+    h.w->attach(&host);
+    h.use(tool ? "focus on region" : "nolayer");
+    bool heard = false;
+    const auto hear = [&](const char* name) {
+        return [&, name] {
+            if (!heard)
+                log << QLatin1String(name) + QLatin1Char(':') + state();
+            heard = true;
+        };
+    };
+    // One of the two relays is the gesture's: s_event() comes first for every kind, so only it is noted.
+    connect(h.w, &Qt_widget::s_event, h.w, [&, slot = hear("s_event")](QEvent* e) {
+        if (e->type() == QEvent::Wheel || e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress ||
+            e->type() == QEvent::NativeGesture)
+            slot();
+    });
+    start = describe(windowOf(*h.w));
+
+    startGesture(h.w, kind);
+
+    QStringList expected{"s_event:before"};
+    if (!tool)
+        expected << "host:before";
+    expected << "earlier ready:before"
+             << "later ready:after";
+    QCOMPARE(log, expected);
+    if (kind == Ready::middle_button)
+        sendMouse(h.w, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(120, 90));
+}
+
+void tst_Navigation::switchedOffOrDetachedReadyLayerMovesNothing_data()
+{
+    QTest::addColumn<Ready>("kind");
+    QTest::addColumn<QByteArray>("how");
+    for (const QByteArray how : {"attached as an ordinary layer, detached", "switched off", "detach refused"})
+        for (const auto& [kind, name] : ready_kinds)
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + QLatin1String(", ") + QString::fromLatin1(how)))
+                << kind << how;
+}
+
+// A detached layer gets no event, as every other layer: the ready layers too, whatever way they took their
+// events before. A ready layer is a standard one: detach() refuses it and it goes on, deactivate() stops it.
+void tst_Navigation::switchedOffOrDetachedReadyLayerMovesNothing()
+{
+    QFETCH(Ready, kind);
+    QFETCH(QByteArray, how);
+
+    Host h;
+    const std::unique_ptr<ZARN::Qt_widget_layer> ready = makeReady(kind);
+    QVERIFY(h.start());
+    if (how.startsWith("attached as"))
+        h.w->attach(ready.get());
+    else
+        h.w->attach_navigation(ready.get());
+    // It works, first.
+    const Window start = windowOf(*h.w);
+    nudge(h.w, kind);
+    QVERIFY2(!sameWindow(windowOf(*h.w), start), qPrintable(describe(windowOf(*h.w))));
+
+    if (how == "switched off") {
+        ready->deactivate();
+    } else {
+        if (how == "detach refused")
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "ZARN::Qt_widget::detach: a standard layer cannot be detached; "
+                                 "deactivate or delete it instead");
+        h.w->detach(ready.get());
+    }
+    const Window before = windowOf(*h.w);
+    nudge(h.w, kind);
+    if (how == "detach refused")
+        QVERIFY2(!sameWindow(windowOf(*h.w), before), "a standard layer stays, and acts");
+    else
+        QVERIFY2(sameWindow(windowOf(*h.w), before), qPrintable(describe(windowOf(*h.w))));
+}
+
+void tst_Navigation::readyLayerSwitchedOnBeforeAttachingWorks_data()
+{
+    QTest::addColumn<Ready>("kind");
+    QTest::addColumn<bool>("outlived");
+    for (bool outlived : {false, true})
+        for (const auto& [kind, name] : ready_kinds)
+            QTest::newRow(qPrintable(QString::fromLatin1(name) +
+                                     (outlived ? ", on with a first widget that is gone" : ", switched on unattached")))
+                << kind << outlived;
+}
+
+// Switching a layer on before it has a widget is allowed: once attached it works as any. A layer whose first
+// widget was destroyed is attached to a second, made while the first lived, so at another address.
+void tst_Navigation::readyLayerSwitchedOnBeforeAttachingWorks()
+{
+    QFETCH(Ready, kind);
+    QFETCH(bool, outlived);
+
+    const std::unique_ptr<ZARN::Qt_widget_layer> ready = makeReady(kind);
+    Host h;
+    h.w->setFocusPolicy(Qt::NoFocus);
+    if (outlived) {
+        auto first = std::make_unique<Host>();
+        QVERIFY(first->start({ready.get()}));
+        QVERIFY(ready->is_active());
+    } else {
+        QVERIFY(ready->activate());
+    }
+    QSignalSpy on(ready.get(), SIGNAL(activated(Qt_widget_layer*)));
+    QVERIFY(h.start({ready.get()}));
+    QVERIFY(ready->is_active());
+    QCOMPARE(on.count(), 2); // switched off without a widget, then on again with it, as attaching announces
+
+    const Window start = windowOf(*h.w);
+    nudge(h.w, kind);
+    QVERIFY2(!sameWindow(windowOf(*h.w), start), qPrintable(describe(windowOf(*h.w))));
+    // What activating() takes up of the widget, it took up of this one.
+    if (kind == Ready::keys)
+        QCOMPARE(h.w->focusPolicy(), Qt::StrongFocus);
+    if (kind == Ready::pinch)
+        QVERIFY(h.w->testAttribute(Qt::WA_AcceptTouchEvents));
+    ready->deactivate();
+    if (kind == Ready::keys)
+        QCOMPARE(h.w->focusPolicy(), Qt::NoFocus);
+    if (kind == Ready::pinch)
+        QVERIFY(!h.w->testAttribute(Qt::WA_AcceptTouchEvents));
+}
+
+// The zoom-rectangle tool, switched on first, keeps the policy it found (none) and gives it back when it is
+// switched off; the keyboard layer, attached meanwhile and still on, takes the focus by click again.
+void tst_Navigation::keysKeepReachingTheWidgetAfterAToolGivesBackItsFocusPolicy()
+{
+    Host h;
+    h.w->setFocusPolicy(Qt::NoFocus);
+    QVERIFY(h.start());
+    h.use("focus on region");
+    QCOMPARE(h.w->focusPolicy(), Qt::StrongFocus);
+    ZARN::Qt_widget_keyboard_navigation keys;
+    h.w->attach_navigation(&keys);
+    h.use("nolayer");
+    // The pointer comes back to the widget from the toolbar.
+    QTest::mouseMove(h.mw.windowHandle(), h.w->mapTo(&h.mw, QPoint(200, 150)));
+    QCOMPARE(h.w->focusPolicy(), Qt::StrongFocus);
+    h.toolbar->setFocus();
+    QTRY_VERIFY(!h.w->hasFocus());
+    QTest::mouseClick(h.w, Qt::LeftButton, {}, QPoint(200, 150));
+    QTRY_VERIFY(h.w->hasFocus());
+    const Window before = windowOf(*h.w);
+    h.type(Qt::Key_Right);
+    QVERIFY2(!sameWindow(windowOf(*h.w), before), "the key reached the widget");
+
+    // Switched off, the layer gives back the policy the widget had before either of them.
+    keys.deactivate();
+    QCOMPARE(h.w->focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(tst_Navigation)

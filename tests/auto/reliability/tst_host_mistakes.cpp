@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // A careless host: a layer that deletes its widget or the window from a handler, a layer attached to a
-// second widget, a redraw asked for while the widget draws, a rangesChanged() receiver that sets the window,
-// calls from a worker thread, and exceptions thrown by the host's drawing code and caught by the host. Each
+// second widget, a redraw asked for while the widget draws, a rangesChanged() receiver that sets the window
+// or deletes the widget or the window, whatever changed the window, calls from a worker thread, and exceptions thrown by the host's drawing code and caught by the host. Each
 // must end in a warning naming the class and the call, or in nothing, and in a widget that still works;
 // the sanitizer build reports any access to what is gone. Last, a cleared history gives its memory back.
 #include "Test_access_p.h"
@@ -11,7 +11,12 @@
 #include <ZARN/IO/Qt_widget_OpenGL.h>
 #include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_history.h>
+#include <ZARN/IO/Qt_widget_keyboard_navigation.h>
 #include <ZARN/IO/Qt_widget_layer.h>
+#include <ZARN/IO/Qt_widget_middle_button_pan.h>
+#include <ZARN/IO/Qt_widget_pinch_zoom.h>
+#include <ZARN/IO/Qt_widget_standard_toolbar.h>
+#include <ZARN/IO/Qt_widget_wheel_zoom.h>
 #include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
 #include <ZARN/OGL_base_object.h>
 
@@ -20,11 +25,14 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 
 #include <GL/gl.h>
 
@@ -57,6 +65,20 @@ void press(QWidget* w)
     QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+/// A drag from \a from to \a to with \a button, release included.
+void drag(QWidget* w, Qt::MouseButton button, QPoint from, QPoint to)
+{
+    sendMouse(w, QEvent::MouseButtonPress, button, button, from);
+    sendMouse(w, QEvent::MouseMove, Qt::NoButton, button, to);
+    sendMouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton, to);
 }
 
 /// Counts what reaches it, and runs \c on_press or \c on_draw (once each) when set.
@@ -103,6 +125,49 @@ struct Shown
     std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
     Qt_widget* w = new Qt_widget(window.get());
 };
+
+/// A host with every way of changing the window: the standard toolbar and its history, and the ready
+/// layers, which the main window owns, as a host's main window does. Two windows in the history.
+struct Navigating
+{
+    Navigating()
+    {
+        window->resize(400, 300);
+        window->setCentralWidget(w);
+        toolbar = new ZARN::Qt_widget_standard_toolbar(w, window, "toolbar");
+        for (Qt_widget_layer* l : std::initializer_list<Qt_widget_layer*>{
+                 new ZARN::Qt_widget_wheel_zoom(window), new ZARN::Qt_widget_middle_button_pan(window),
+                 new ZARN::Qt_widget_keyboard_navigation(window), new ZARN::Qt_widget_pinch_zoom(window)})
+            w->attach_navigation(l);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        w->set_window(0, 100, 0, 100);
+        w->set_window(0, 50, 0, 50);
+    }
+    /// Switches the toolbar's tool \a name on; the toolbars of a program share the tool clicked last, so
+    /// a click may count as a second one and switch it off.
+    void use(const char* name)
+    {
+        auto* b = toolbar->findChild<QToolButton*>(QString::fromLatin1(name));
+        QVERIFY2(b, name);
+        for (int i = 0; i < 2 && !b->isChecked(); ++i)
+            b->click();
+        QVERIFY2(b->isChecked(), name);
+    }
+    /// Clicks the toolbar's button \a name.
+    void click(const char* name)
+    {
+        auto* b = toolbar->findChild<QToolButton*>(QString::fromLatin1(name));
+        QVERIFY2(b, name);
+        b->click();
+    }
+    QMainWindow* window = new QMainWindow;
+    QPointer<Qt_widget> w = new Qt_widget(window, "w");
+    ZARN::Qt_widget_standard_toolbar* toolbar;
+};
+
+/// One way of changing the window of a Navigating host: a call, a button, a drag, a notch, a key.
+using Window_change = std::function<void(Navigating&)>;
 
 /// Counts the paint events of its widget: each one a picture that reached the screen.
 class Paint_counter : public QObject
@@ -161,6 +226,8 @@ void runOnWorker(const std::function<void()>& f)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Window_change)
+
 class tst_host_mistakes : public QObject
 {
     Q_OBJECT
@@ -172,11 +239,15 @@ private slots:
     void handlerMayDeleteTheWidgetOrItsWindow();
     void secondAttachIsRefused_data();
     void secondAttachIsRefused();
+    void layerOutlivingItsWidgetAttachesAgain_data();
+    void layerOutlivingItsWidgetAttachesAgain();
     void redrawDuringDrawingIsRefused_data();
     void redrawDuringDrawingIsRefused();
     void exportDuringRedrawFails();
     void clampingRangesReceiverConverges_data();
     void clampingRangesReceiverConverges();
+    void rangesReceiverMayDeleteTheWidgetOrItsWindow_data();
+    void rangesReceiverMayDeleteTheWidgetOrItsWindow();
     void callsFromAnotherThreadAreIgnored_data();
     void callsFromAnotherThreadAreIgnored();
     void viewerCallsFromAnotherThreadAreIgnored();
@@ -222,8 +293,7 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     Host_layer deleter, later, standard;
     w->attach(&deleter);
     w->attach(&later);
-    Test_access::attach_standard(*w, &standard);
-    standard.does_eat_events = false;
+    w->attach_navigation(&standard);
     const auto kill = [&] {
         if (whole_window)
             delete window;
@@ -275,10 +345,10 @@ void tst_host_mistakes::secondAttachIsRefused()
     auto second = std::make_unique<Qt_widget>();
     QTest::ignoreMessage(
         QtWarningMsg,
-        refusal(standard ? "attach_standard" : "attach", "the layer belongs to another widget for good; it stays there")
+        refusal(standard ? "attach_navigation" : "attach", "the layer belongs to another widget; it stays there")
             .constData());
     if (standard)
-        Test_access::attach_standard(*second, &layer);
+        second->attach_navigation(&layer);
     else
         second->attach(&layer);
     QCOMPARE(layer.owner(), first.w);
@@ -292,6 +362,41 @@ void tst_host_mistakes::secondAttachIsRefused()
     first.w->attach(&layer);
     press(first.w);
     QCOMPARE(layer.presses, 3);
+}
+
+void tst_host_mistakes::layerOutlivingItsWidgetAttachesAgain_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<bool>("made_before");
+    QTest::newRow("ordinary layer, second widget made while the first lived") << false << true;
+    QTest::newRow("ordinary layer, second widget made afterwards") << false << false;
+    QTest::newRow("ready layer, second widget made while the first lived") << true << true;
+    QTest::newRow("ready layer, second widget made afterwards") << true << false;
+}
+
+// Two live widgets must not share a layer; once the first is gone, the layer is free, whatever address the
+// second widget has (one made while the first lived has another for certain).
+void tst_host_mistakes::layerOutlivingItsWidgetAttachesAgain()
+{
+    QFETCH(bool, standard);
+    QFETCH(bool, made_before);
+    Host_layer layer;
+    const auto attach = [&](Qt_widget& w) { standard ? w.attach_navigation(&layer) : w.attach(&layer); };
+    auto first = std::make_unique<Shown>();
+    attach(*first->w);
+    std::unique_ptr<Shown> second;
+    if (made_before)
+        second = std::make_unique<Shown>();
+    first.reset();
+    QCOMPARE(layer.owner(), nullptr);
+    if (!made_before)
+        second = std::make_unique<Shown>();
+
+    attach(*second->w);
+    QCOMPARE(layer.owner(), second->w);
+    QVERIFY(layer.is_active());
+    press(second->w);
+    QCOMPARE(layer.presses, 1);
 }
 
 void tst_host_mistakes::redrawDuringDrawingIsRefused_data()
@@ -336,7 +441,7 @@ void tst_host_mistakes::redrawDuringDrawingIsRefused()
     QCOMPARE(asked, 1);
     QCOMPARE(layer.draws, draws_before + 1);
     QCOMPARE(fronts.count(), 1);
-    QCOMPARE(Test_access::lock_count(*s.w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(*s.w));
     // Nothing is left refused: the next redraw draws.
     s.w->redraw();
     QCOMPARE(layer.draws, draws_before + 2);
@@ -408,6 +513,106 @@ void tst_host_mistakes::clampingRangesReceiverConverges()
     QCOMPARE(entries.back().ymax, history_first ? 50.0 : 10.0);
 }
 
+void tst_host_mistakes::rangesReceiverMayDeleteTheWidgetOrItsWindow_data()
+{
+    QTest::addColumn<bool>("whole_window");
+    QTest::addColumn<Window_change>("change");
+    const auto at = [](Navigating& h, Qt::MouseButton b) { drag(h.w, b, QPoint(40, 40), QPoint(90, 70)); };
+    const std::pair<const char*, Window_change> changes[] = {
+        {"set_window()", [](Navigating& h) { h.w->set_window(-5, 5, -5, 5); }},
+        {"set_center()", [](Navigating& h) { h.w->set_center(3, 3); }},
+        {"zoom()", [](Navigating& h) { h.w->zoom(2); }},
+        {"zoom() about a point", [](Navigating& h) { h.w->zoom(2, 10, 10); }},
+        {"move_center()", [](Navigating& h) { h.w->move_center(5, 0); }},
+        {"the widget's back()", [](Navigating& h) { h.w->back(); }},
+        {"toolbar's Zoom in", [](Navigating& h) { h.click("Zoom in"); }},
+        {"toolbar's History Back", [](Navigating& h) { h.click("History Back"); }},
+        {"zoom rectangle's release",
+         [at](Navigating& h) {
+             h.use("focus on region");
+             at(h, Qt::LeftButton);
+         }},
+        {"focus tool's click",
+         [](Navigating& h) {
+             h.use("focus");
+             press(h.w);
+         }},
+        {"pan tool's release",
+         [at](Navigating& h) {
+             h.use("handtool");
+             at(h, Qt::LeftButton);
+         }},
+        {"live pan's release",
+         [at](Navigating& h) {
+             h.toolbar->set_live_panning(true);
+             h.use("handtool");
+             at(h, Qt::LeftButton);
+         }},
+        {"middle button's release", [at](Navigating& h) { at(h, Qt::MiddleButton); }},
+        {"wheel notch",
+         [](Navigating& h) {
+             QWheelEvent e(QPointF(50, 50), QPointF(h.w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
+                           Qt::NoButton, {}, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(h.w, &e);
+         }},
+        {"arrow key",
+         [](Navigating& h) {
+             QKeyEvent e(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+             QApplication::sendEvent(h.w, &e);
+         }},
+        {"zoom key",
+         [](Navigating& h) {
+             QKeyEvent e(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+             QApplication::sendEvent(h.w, &e);
+         }},
+        {"pinch step",
+         [](Navigating& h) {
+             QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50),
+                                   QPointF(50, 50), QPointF(h.w->mapToGlobal(QPoint(50, 50))), 0.5, QPointF());
+             QApplication::sendEvent(h.w, &e);
+         }},
+    };
+    for (bool whole_window : {false, true})
+        for (const auto& [name, change] : changes)
+            QTest::newRow(qPrintable(QLatin1String(whole_window ? "window, " : "widget, ") + QLatin1String(name)))
+                << whole_window << change;
+}
+
+// The receiver is connected after the toolbar's history, which has recorded the window when the receiver
+// deletes, and before another receiver, which is not called then.
+void tst_host_mistakes::rangesReceiverMayDeleteTheWidgetOrItsWindow()
+{
+    QFETCH(bool, whole_window);
+    QFETCH(Window_change, change);
+
+    auto* h = new Navigating;
+    QPointer<QMainWindow> window = h->window;
+    connect(h->w, &Qt_widget::rangesChanged, h->window, [&] {
+        if (whole_window)
+            delete window.data();
+        else
+            delete h->w.data();
+    });
+    int later = 0;
+    connect(h->w, &Qt_widget::rangesChanged, qApp, [&] { ++later; });
+
+    change(*h);
+
+    QVERIFY2(h->w.isNull(), "the receiver deleted the widget");
+    QCOMPARE(later, 0);
+    QCOMPARE(window.isNull(), whole_window);
+    // The main window that stays is sound: the layers it owns outlived the widget, and go with it.
+    delete window.data();
+    delete h;
+
+    // A new host changes its window the same way, and announces it.
+    Navigating next;
+    QSignalSpy announced(next.w, SIGNAL(rangesChanged()));
+    change(next);
+    QVERIFY(announced.count() >= 1);
+    delete next.window;
+}
+
 void tst_host_mistakes::callsFromAnotherThreadAreIgnored_data()
 {
     QTest::addColumn<QByteArray>("call");
@@ -467,11 +672,11 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     QCOMPARE(w.x_max(), x_max);
     QCOMPARE(w.y_max(), y_max);
     QCOMPARE(w.x_scal(), x_scal);
-    QCOMPARE(Test_access::lock_count(w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(w));
     QCOMPARE(w.color(), QColor(Qt::black));
     QCOMPARE(w.backgroundColor(), QColor(Qt::white));
     QCOMPARE(w.lineWidth(), 2u);
-    QCOMPARE(Test_access::history_entries(*history).size(), std::size_t(1));
+    QCOMPARE(history->size(), std::size_t(1));
     QCOMPARE(layer.owner(), nullptr);
     QVERIFY(!QFile::exists(file));
     QCOMPARE(zarn_test::differingPixels(w.get_pixmap().toImage(), before), 0);
@@ -528,7 +733,7 @@ void tst_host_mistakes::exceptionFromDrawingLeavesTheWidgetSound()
         caught = true;
     }
     QVERIFY2(caught, "the exception goes on to the host");
-    QCOMPARE(Test_access::lock_count(w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(w));
     QVERIFY2(!Test_access::serving_layers(w), "no pass over the layers is left linked to a gone frame");
 
     // Every later redraw reaches the screen, and detaching a layer meanwhile walks only live passes.
@@ -577,7 +782,7 @@ void tst_host_mistakes::exceptionDuringExportGivesThePainterBack()
     }
     QVERIFY(caught);
     QCOMPARE(w.get_painter().device(), static_cast<QPaintDevice*>(&w.get_pixmap()));
-    QCOMPARE(Test_access::lock_count(w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(w));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // The next redraw draws into the pixmap, and the next export works.
@@ -646,7 +851,7 @@ void tst_host_mistakes::kineticRedrawKeepsTheRules()
         caught = true;
     }
     QVERIFY(caught);
-    QCOMPARE(Test_access::lock_count(*w), 0u);
+    QVERIFY(zarn_test::holdsNoLock(*w));
     QVERIFY2(!w->picture_is_current(), "the picture was not finished");
     const int paints = counter.paints;
     w->redraw();
@@ -660,14 +865,14 @@ void tst_host_mistakes::clearHistoryGivesBackItsMemory()
     ZARN::Qt_widget_history history(s.w);
     for (int i = 0; i < 2000; ++i)
         s.w->move_center(1, 0);
-    QCOMPARE(Test_access::history_entries(history).size(), std::size_t(2000));
+    QCOMPARE(history.size(), std::size_t(2000));
 
     s.w->clear_history();
     QCOMPARE(Test_access::history_entries(history).capacity(), std::size_t(0));
     // The history goes on recording.
     s.w->move_center(1, 0);
     s.w->move_center(1, 0);
-    QCOMPARE(Test_access::history_entries(history).size(), std::size_t(2));
+    QCOMPARE(history.size(), std::size_t(2));
 }
 
 QTEST_MAIN(tst_host_mistakes)

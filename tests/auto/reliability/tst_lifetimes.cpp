@@ -3,12 +3,15 @@
 // a toolbar before its widget and a widget before its toolbar, listeners before and after their notifiers,
 // a help window closed twice. Afterwards the survivors are used; nothing may reach what is gone (the
 // sanitizer build reports any access).
-#include "Test_access_p.h"
 #include "navigator.h"
 
 #include "zarn_test.h"
 
 #include <ZARN/IO/Qt_help_window.h>
+#include <ZARN/IO/Qt_widget_keyboard_navigation.h>
+#include <ZARN/IO/Qt_widget_middle_button_pan.h>
+#include <ZARN/IO/Qt_widget_pinch_zoom.h>
+#include <ZARN/IO/Qt_widget_wheel_zoom.h>
 #include <ZARN/Kinetic/IO/internal/Qt_core.h>
 #include <ZARN/Kinetic/IO/internal/Qt_timer.h>
 #include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
@@ -19,27 +22,23 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 
 using namespace zarn_test::reliability;
-using ZARN::internal::Test_access;
+using zarn_test::send;
 using ZARN::Kinetic::internal::Qt_core;
 using ZARN::Kinetic::internal::Qt_timer;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
 
 namespace {
-
-void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
-{
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 /// One event of every kind a layer handles, then a full redraw.
 void everyEvent(ZARN::Qt_widget* w)
@@ -49,9 +48,7 @@ void everyEvent(ZARN::Qt_widget* w)
     send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(90, 70));
     send(w, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(90, 70));
     send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(90, 70));
-    QWheelEvent wheel(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &wheel);
+    zarn_test::wheel(w, QPointF(50, 50));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
@@ -88,6 +85,16 @@ public:
     Qt_widget_layer* later_victim = nullptr;
     Qt_widget_layer* draw_victim = nullptr;
 };
+
+/// Makes a layer of one kind with the given parent.
+using Layer_maker = std::function<ZARN::Qt_widget_layer*(QObject* parent)>;
+template <class Layer>
+Layer_maker maker()
+{
+    return [](QObject* parent) { return new Layer(parent); };
+}
+/// What a layer is left in the middle of: nothing, a left or middle drag, a pinch, a wheel burst.
+enum class Work { none, left_drag, middle_drag, pinch_step, notch };
 
 enum class Layer_end { before_use, inactive, as_standard, own_press, earlier_layers_press, later, in_draw };
 
@@ -161,6 +168,8 @@ bool showWithHistory(Navigator& n)
 } // namespace
 
 Q_DECLARE_METATYPE(Layer_end)
+Q_DECLARE_METATYPE(Layer_maker)
+Q_DECLARE_METATYPE(Work)
 
 class tst_Lifetimes : public QObject
 {
@@ -174,6 +183,8 @@ private slots:
     void toolbarDestroyedBeforeItsWidget_data();
     void toolbarDestroyedBeforeItsWidget();
     void childLayersGoWithTheirWidget();
+    void layerOutlivingItsWidgetTouchesNothing_data();
+    void layerOutlivingItsWidgetTouchesNothing();
     void widgetDestroyedBeforeItsToolbar_data();
     void widgetDestroyedBeforeItsToolbar();
     void listenerDestroyedBeforeItsNotifier();
@@ -211,12 +222,10 @@ void tst_Lifetimes::layerDestroyedWhileAttached()
     QPointer<Counting_layer> watch(doomed);
     n.w->attach(&first);
     if (end == Layer_end::as_standard)
-        Test_access::attach_standard(*n.w, doomed);
+        n.w->attach_navigation(doomed); // eating nothing, so that the ordinary layers still see the events
     else
         n.w->attach(doomed);
     n.w->attach(&last);
-    if (end == Layer_end::as_standard)
-        doomed->does_eat_events = false; // so that the ordinary layers still see the events
 
     switch (end) {
     case Layer_end::before_use: delete doomed; break;
@@ -296,13 +305,89 @@ void tst_Lifetimes::childLayersGoWithTheirWidget()
     ordinary->setParent(w);
     standard->setParent(w);
     w->attach(ordinary);
-    Test_access::attach_standard(*w, standard);
+    w->attach_navigation(standard);
+    standard->does_eat_events = true;
     everyEvent(w);
     QCOMPARE(ordinary->presses, 0); // the standard layer eats them
     QCOMPARE(standard->presses, 1);
     delete w;
     QVERIFY(ordinary.isNull());
     QVERIFY(standard.isNull());
+}
+
+void tst_Lifetimes::layerOutlivingItsWidgetTouchesNothing_data()
+{
+    QTest::addColumn<Layer_maker>("make");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<Work>("work");
+    const Layer_maker live_pan = [](QObject* parent) {
+        auto* l = new ZARN::Qt_widget_handtool(parent);
+        l->set_live_panning(true);
+        return l;
+    };
+    QTest::newRow("pan tool, its cursor timer running") << maker<ZARN::Qt_widget_handtool>() << false << Work::none;
+    QTest::newRow("live pan tool, mid-drag") << live_pan << false << Work::left_drag;
+    QTest::newRow("focus tool, its animation running") << maker<ZARN::Qt_widget_focus>() << false << Work::none;
+    QTest::newRow("zoom rectangle, first corner set") << maker<ZARN::Qt_widget_zoomrect>() << false << Work::left_drag;
+    QTest::newRow("keyboard navigation") << maker<ZARN::Qt_widget_keyboard_navigation>() << true << Work::none;
+    QTest::newRow("pinch zoom, a gesture pending") << maker<ZARN::Qt_widget_pinch_zoom>() << true << Work::pinch_step;
+    QTest::newRow("middle-button pan, mid-drag")
+        << maker<ZARN::Qt_widget_middle_button_pan>() << true << Work::middle_drag;
+    QTest::newRow("wheel zoom, a burst pending") << maker<ZARN::Qt_widget_wheel_zoom>() << true << Work::notch;
+}
+
+// A layer that the main window owns outlives a central widget that the host replaces. Afterwards nothing of
+// it reaches the widget: not its timers, which stop, nor its deactivation; it is deleted with the window.
+void tst_Lifetimes::layerOutlivingItsWidgetTouchesNothing()
+{
+    QFETCH(Layer_maker, make);
+    QFETCH(bool, ready);
+    QFETCH(Work, work);
+    Navigator n;
+    QVERIFY(showWithHistory(n));
+    QPointer<ZARN::Qt_widget_layer> layer = make(&n.mw);
+    if (ready)
+        n.w->attach_navigation(layer);
+    else
+        n.w->attach(layer);
+    const QPoint at(50, 50);
+    switch (work) {
+    case Work::none: break;
+    case Work::left_drag:
+    case Work::middle_drag: {
+        const Qt::MouseButton b = work == Work::left_drag ? Qt::LeftButton : Qt::MiddleButton;
+        send(n.w, QEvent::MouseButtonPress, b, b, at);
+        send(n.w, QEvent::MouseMove, Qt::NoButton, b, QPoint(80, 60));
+        break;
+    }
+    case Work::pinch_step: {
+        QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(at),
+                              QPointF(at), QPointF(n.w->mapToGlobal(at)), 0.5, QPointF());
+        QApplication::sendEvent(n.w, &e);
+        break;
+    }
+    case Work::notch: {
+        zarn_test::wheel(n.w, QPointF(at));
+        break;
+    }
+    }
+    QVERIFY(layer->is_active());
+    zarn_test::Event_counter ticks(layer, QEvent::Timer);
+
+    delete n.w;
+    n.w = nullptr;
+    // Longer than the slowest tool timer's period: a timer that outlived the widget ticked by now, and was
+    // stopped at its first tick.
+    QTest::qWait(250);
+    QVERIFY2(ticks.count <= 1, qPrintable(QString::number(ticks.count)));
+    ticks.count = 0;
+    QTest::qWait(250);
+    QCOMPARE(ticks.count, 0);
+
+    QVERIFY(layer->deactivate());
+    QVERIFY(!layer->is_active());
+    QTest::qWait(50);
+    QVERIFY(!layer.isNull());
 }
 
 void tst_Lifetimes::widgetDestroyedBeforeItsToolbar_data()

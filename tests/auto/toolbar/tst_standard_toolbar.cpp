@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -23,6 +24,8 @@
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
 using ZARN::Qt_widget_standard_toolbar;
+using zarn_test::Window;
+using zarn_test::windowOf;
 
 namespace {
 
@@ -81,26 +84,12 @@ struct Host
     bool exposed = false;
 };
 
-QList<double> windowOf(const Qt_widget& w)
-{
-    return {w.x_min(), w.x_max(), w.y_min(), w.y_max()};
-}
-
 // A move with no button held, as mouse tracking delivers it. QTest::mouseMove warps the X pointer and
 // the motion arrives some time later; this is delivered at once.
 void hover(QWidget* w, QPoint p)
 {
     QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
-}
-
-// Windows computed along different paths agree up to rounding.
-bool sameWindow(const QList<double>& a, const QList<double>& b)
-{
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(a[i] - b[i]) > 1e-12 * (1 + std::abs(b[i])))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -125,6 +114,8 @@ private slots:
     void withoutMainWindowThereIsNoDisplay();
     void twoToolbarsShareTheRememberedId();
     void destroyedToolbarLeavesTheWidgetAlone();
+    void timedRedrawsKeepThePendingOverlay_data();
+    void timedRedrawsKeepThePendingOverlay();
 };
 
 void tst_Standard_toolbar::buildsItsItemsInOrder()
@@ -248,18 +239,18 @@ void tst_Standard_toolbar::zoomButtonsZoomAboutTheCentreAndRecord()
     Host h;
     QVERIFY(h.exposed);
     h.widget->set_window(0, 4, 0, 4);
-    const QList<double> before = windowOf(*h.widget);
-    const double cx = (before[0] + before[1]) / 2, cy = (before[2] + before[3]) / 2;
+    const Window before = windowOf(*h.widget);
+    const double cx = (before.xmin + before.xmax) / 2, cy = (before.ymin + before.ymax) / 2;
     const double scale = h.widget->x_scal();
 
-    const double qw = (before[1] - before[0]) / 4, qh = (before[3] - before[2]) / 4;
+    const double qw = (before.xmax - before.xmin) / 4, qh = (before.ymax - before.ymin) / 4;
 
     h.click("Zoom in");
     QCOMPARE(h.widget->x_scal(), 2 * scale);
-    QVERIFY(sameWindow(windowOf(*h.widget), {cx - qw, cx + qw, cy - qh, cy + qh}));
+    QCOMPARE(windowOf(*h.widget), (Window{cx - qw, cx + qw, cy - qh, cy + qh}));
     h.click("Zoom out");
     QCOMPARE(h.widget->x_scal(), scale);
-    QVERIFY(sameWindow(windowOf(*h.widget), before));
+    QCOMPARE(windowOf(*h.widget), before);
 }
 
 void tst_Standard_toolbar::historyButtonsFollowTheHistory()
@@ -269,7 +260,7 @@ void tst_Standard_toolbar::historyButtonsFollowTheHistory()
     h.toolbar->clear_history(); // forget the host's set_window
     h.click("Zoom in");
     QVERIFY(!h.button("History Back")->isEnabled()); // one entry: nothing to go back to
-    const QList<double> first = windowOf(*h.widget);
+    const Window first = windowOf(*h.widget);
     h.click("Zoom in");
     const double zoomedTwice = h.widget->x_scal();
     QVERIFY(h.button("History Back")->isEnabled());
@@ -299,7 +290,7 @@ void tst_Standard_toolbar::clearHistoryDisablesBoth()
     h.click("Zoom in");
     h.click("Zoom in");
     h.click("History Back");
-    const QList<double> window = windowOf(*h.widget);
+    const Window window = windowOf(*h.widget);
     h.toolbar->clear_history();
     QVERIFY(!h.button("History Back")->isEnabled());
     QVERIFY(!h.button("History Forward")->isEnabled());
@@ -369,6 +360,62 @@ void tst_Standard_toolbar::destroyedToolbarLeavesTheWidgetAlone()
     h.widget->redraw();
     QCOMPARE(h.host.keys, 1);
     QVERIFY(h.widget->findChild<QObject*>("standard history"));
+}
+
+void tst_Standard_toolbar::timedRedrawsKeepThePendingOverlay_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("zoom rectangle") << QStringLiteral("focus on region");
+    QTest::newRow("pan") << QStringLiteral("handtool");
+}
+
+void tst_Standard_toolbar::timedRedrawsKeepThePendingOverlay()
+{
+    QFETCH(QString, tool);
+
+    // A host showing live data: it fills a square every redraw and redraws ten times a second, whatever
+    // the user does meanwhile.
+    Host h;
+    QVERIFY(h.exposed);
+    Qt_widget& w = *h.widget;
+    int redraws = 0;
+    QObject::connect(&w, &Qt_widget::custom_redraw, &w, [&] {
+        w.get_painter().fillRect(120, 80, 150, 120, Qt::darkCyan);
+        ++redraws;
+    });
+    h.click(tool.toLatin1().constData());
+    w.redraw();
+    const QImage plain = w.grab().toImage();
+    QVERIFY(!h.toolbar->is_dragging());
+
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(60, 50));
+    QVERIFY(h.toolbar->is_dragging());
+    QTest::mouseMove(&w, QPoint(300, 240));
+    const QImage dragged = w.grab().toImage();
+    QVERIFY(zarn_test::differingPixels(dragged, plain) > 100);
+
+    QTimer live;
+    QObject::connect(&live, &QTimer::timeout, &w, &Qt_widget::redraw);
+    live.start(100);
+    // Each look at the screen, while the pointer rests, shows the overlay as the move drew it.
+    for (int look = 0; look < 5; ++look) {
+        const int seen = redraws;
+        QTRY_VERIFY(redraws > seen);
+        QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), dragged), 0);
+        QVERIFY(h.toolbar->is_dragging());
+    }
+
+    // The next move takes out the overlay the last redraw drew, and leaves no trace of the earlier one.
+    QTest::mouseMove(&w, QPoint(200, 160));
+    live.stop();
+    QTest::mouseMove(&w, QPoint(300, 240));
+    QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), dragged), 0);
+
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(300, 240));
+    QVERIFY(!h.toolbar->is_dragging());
+    const QImage after = w.grab().toImage();
+    w.redraw();
+    QCOMPARE(zarn_test::differingPixels(w.grab().toImage(), after), 0);
 }
 
 QTEST_MAIN(tst_Standard_toolbar)

@@ -15,7 +15,8 @@
 namespace zarn_test::tools {
 
 /*!
-  A shown 480 by 360 widget with a scene that the tools draw over, and the tool attached, so active. Before
+  A shown 480 by 360 widget with a scene that the tools draw over, and the tool attached as the standard
+  toolbar attaches it (a standard layer, drawn last, over the host's drawing), so active. Before
   the attachment the widget has a cursor, a focus policy and a fill colour that the tools do not use, so
   that their return shows, and mouse tracking on, as the standard toolbar leaves it: moves arrive with no
   button held too.
@@ -43,7 +44,9 @@ struct Scene
     {
         w.setFillColor(QColor(Qt::yellow));
         w.set_window(xmin, xmax, ymin, ymax);
-        w.attach(&tool);
+        // As the toolbar attaches it: a standard layer that eats events.
+        w.attach_navigation(&tool);
+        tool.does_eat_events = true;
         before = picture();
     }
     QImage picture() { return w.get_pixmap().toImage(); }

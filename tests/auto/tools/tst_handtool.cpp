@@ -260,13 +260,20 @@ void tst_Handtool::nextMoveErasesTheOverlayExactly()
     QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
     QCOMPARE(s.w.color(), QColor(Qt::black)); // the pen the host had
 
-    // After a redraw by the host there is nothing to take out: drawing the old overlay again would
-    // put it back.
-    s.w.redraw();
-    QCOMPARE(s.picture(), s.before);
+    // A host that redraws on a timer: every redraw shows the line and label where they were, and the next
+    // move takes out that overlay, not one drawn before the redraw.
+    QVERIFY(s.tool.is_dragging());
+    for (int i = 0; i < 3; ++i) {
+        s.w.redraw();
+        QCOMPARE(zarn_test::differingPixels(s.picture(), once), 0);
+    }
+    QTest::mouseMove(&s.w, QPoint(300, 40));
     QTest::mouseMove(&s.w, QPoint(120, 130));
     QCOMPARE(zarn_test::differingPixels(s.picture(), once), 0);
     QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(120, 130));
+    QVERIFY(!s.tool.is_dragging());
+    s.w.redraw();
+    QCOMPARE(zarn_test::differingPixels(s.picture(), s.before), 0);
 }
 
 void tst_Handtool::overlayIsTheLineAndLabelDrawnDirectly_data()

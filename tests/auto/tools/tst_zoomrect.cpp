@@ -67,7 +67,9 @@ private slots:
     void otherButtonsAndModifiersStartNothing_data();
     void otherButtonsAndModifiersStartNothing();
     void switchingOffWhilePendingGivesEverythingBack();
-    void hostRedrawWhilePendingLeavesNoStrayRectangle();
+    void hostRedrawWhilePendingKeepsTheBand();
+    void hostsFillSurvivesTheTool_data();
+    void hostsFillSurvivesTheTool();
     void rubberBandIsTheOutlineDrawnInOneGo_data();
     void rubberBandIsTheOutlineDrawnInOneGo();
 };
@@ -200,7 +202,8 @@ void tst_Zoomrect::eraseRestoresThePictureExactly()
     QCOMPARE(redraws.count(), 0);
     QCOMPARE(s.w.color(), QColor(Qt::red));
     QCOMPARE(s.w.rasterOp(), QPainter::CompositionMode_SourceOver);
-    QVERIFY(!s.w.isFilled());
+    QVERIFY(s.w.isFilled());
+    QCOMPARE(s.w.fillColor(), QColor(Qt::yellow));
 
     // A second erase in a row must not draw the band back.
     leave(s.w);
@@ -277,26 +280,81 @@ void tst_Zoomrect::switchingOffWhilePendingGivesEverythingBack()
     QCOMPARE(s.w.y_max(), 260.0);
 }
 
-void tst_Zoomrect::hostRedrawWhilePendingLeavesNoStrayRectangle()
+void tst_Zoomrect::hostRedrawWhilePendingKeepsTheBand()
 {
     Scene s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.w));
     s.start();
+    QVERIFY(!s.tool.is_dragging());
 
     QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(&s.w, QPoint(110, 60));
+    QVERIFY(s.tool.is_dragging());
+    // Pressed, not moved yet: no band to show, so a redraw draws none.
     s.w.redraw();
     QCOMPARE(s.picture(), s.before);
 
-    // Drawing the old band again now would put it back instead of taking it out.
+    QTest::mouseMove(&s.w, QPoint(110, 60));
+    const QImage first = s.picture();
+    // A host that redraws on a timer: every redraw shows the band where it was, over the host's drawing.
+    for (int i = 0; i < 3; ++i) {
+        s.w.redraw();
+        QCOMPARE(zarn_test::differingPixels(s.picture(), first), 0);
+    }
+
+    // The next move takes that band out, not one drawn before the redraw, and draws its own.
     QTest::mouseMove(&s.w, QPoint(160, 120));
     const QImage band = s.picture();
     QVERIFY2(band.pixel(110, 35) == s.before.pixel(110, 35), qPrintable(describe(band, s.before, {110, 35})));
     QVERIFY2(greenXored(band, s.before, QPoint(160, 35)), qPrintable(describe(band, s.before, {160, 35})));
 
-    QTest::keyClick(&s.w, Qt::Key_Escape);
+    // Off the widget the band stays off through a redraw.
+    leave(s.w);
+    s.w.redraw();
     QCOMPARE(zarn_test::differingPixels(s.picture(), s.before), 0);
-    QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(160, 120));
+    QTest::mouseMove(&s.w, QPoint(160, 120));
+
+    QTest::keyClick(&s.w, Qt::Key_Escape);
+    QVERIFY(!s.tool.is_dragging());
+    QCOMPARE(zarn_test::differingPixels(s.picture(), s.before), 0);
+    s.w.redraw();
+    QCOMPARE(zarn_test::differingPixels(s.picture(), s.before), 0);
+}
+
+void tst_Zoomrect::hostsFillSurvivesTheTool_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("zoom") << QStringLiteral("zoom");
+    QTest::newRow("escape") << QStringLiteral("escape");
+    QTest::newRow("leave") << QStringLiteral("leave");
+    QTest::newRow("switched off") << QStringLiteral("off");
+}
+
+void tst_Zoomrect::hostsFillSurvivesTheTool()
+{
+    QFETCH(QString, end);
+
+    // The host set its fill once, at start, and draws a filled square with it on every redraw.
+    Scene s;
+    QObject::connect(&s.w, &Qt_widget::redraw_on_front, &s.w, [&] { s.w.get_painter().drawRect(300, 200, 60, 60); });
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.start();
+    QCOMPARE(QColor(s.before.pixel(330, 230)), QColor(Qt::yellow));
+
+    QTest::mousePress(&s.w, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&s.w, QPoint(110, 60));
+    if (end == "zoom")
+        QTest::mouseRelease(&s.w, Qt::LeftButton, {}, QPoint(110, 60));
+    else if (end == "escape")
+        QTest::keyClick(&s.w, Qt::Key_Escape);
+    else if (end == "leave")
+        leave(s.w);
+    else
+        s.tool.deactivate();
+    s.w.redraw();
+
+    QVERIFY(s.w.isFilled());
+    QCOMPARE(s.w.fillColor(), QColor(Qt::yellow));
+    QCOMPARE(QColor(s.picture().pixel(330, 230)), QColor(Qt::yellow));
 }
 
 void tst_Zoomrect::rubberBandIsTheOutlineDrawnInOneGo_data()

@@ -4,6 +4,7 @@
 // pending drag holds the zoom back.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_history.h>
+#include <ZARN/IO/Qt_widget_middle_button_pan.h>
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
 #include <ZARN/IO/Qt_widget_wheel_zoom.h>
 
@@ -21,41 +22,14 @@
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_history;
 using ZARN::Qt_widget_wheel_zoom;
+using zarn_test::Window;
+using zarn_test::windowOf;
 
 namespace {
 
-// Compared to a billionth of the extent: setting a window again refits it about its centre, which may
-// move an edge by the last bits.
-struct Window
-{
-    double xmin, xmax, ymin, ymax;
-    bool operator==(const Window& o) const
-    {
-        const double e = 1e-9 * std::max(xmax - xmin, ymax - ymin);
-        const auto near = [e](double a, double b) { return a == b || std::abs(a - b) <= e; };
-        return near(xmin, o.xmin) && near(xmax, o.xmax) && near(ymin, o.ymin) && near(ymax, o.ymax);
-    }
-};
-
-char* toString(const Window& v)
-{
-    return QTest::toString(QString::asprintf("x %.17g .. %.17g; y %.17g .. %.17g", v.xmin, v.xmax, v.ymin, v.ymax));
-}
-
-Window windowOf(const Qt_widget& w)
-{
-    return Window{w.x_min(), w.x_max(), w.y_min(), w.y_max()};
-}
-
-void wheel(QWidget& w, QPointF at, QPoint angle)
-{
-    QWheelEvent e(at, w.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&w, &e);
-}
-
 void notch(QWidget& w, QPointF at, int delta = 120)
 {
-    wheel(w, at, QPoint(0, delta));
+    zarn_test::wheel(&w, at, QPoint(0, delta));
 }
 
 // A shown 400 by 300 widget with the layer attached and a history recording its windows.
@@ -66,7 +40,7 @@ struct Fixture
         w.resize(400, 300);
         w.show();
         history = new Qt_widget_history(&w, "history");
-        w.attach(&zoom);
+        w.attach_navigation(&zoom);
     }
     bool exposed() { return QTest::qWaitForWindowExposed(&w); }
 
@@ -96,12 +70,14 @@ private slots:
     void gesturesSeparatedByThePauseAreTwoEntries();
     void pressKeyLeaveAndSwitchingOffEndTheGestureAtOnce_data();
     void pressKeyLeaveAndSwitchingOffEndTheGestureAtOnce();
-    void windowChangeByOtherCodeEndsTheGestureWithoutAnEntry();
+    void windowChangeByOtherCodeRecordsTheGestureFirst();
+    void historyStepRecordsTheGestureFirst_data();
+    void historyStepRecordsTheGestureFirst();
     void wheelZoomsWhateverToolIsOn_data();
     void wheelZoomsWhateverToolIsOn();
     void noZoomDuringAPendingDrag_data();
     void noZoomDuringAPendingDrag();
-    void detachedOrInactiveLayerIgnoresTheRelay();
+    void inactiveLayerIgnoresTheWheelAndCannotBeDetached();
     void factorAndPauseKeepSaneValues();
 };
 
@@ -202,7 +178,7 @@ void tst_Wheel_zoom::deltasZoomInProportion()
     int redraws = 0;
     connect(&f.w, &Qt_widget::custom_redraw, &f.w, [&] { ++redraws; });
 
-    wheel(f.w, QPointF(100, 100), angle);
+    zarn_test::wheel(&f.w, QPointF(100, 100), angle);
     QVERIFY(qAbs(f.w.x_scal() - 4.0 * ratio) <= 1e-12 * 4.0 * ratio);
     QCOMPARE(f.w.y_scal(), f.w.x_scal());
     const int changes = ratio == 1.0 ? 0 : 1;
@@ -343,7 +319,7 @@ void tst_Wheel_zoom::pressKeyLeaveAndSwitchingOffEndTheGestureAtOnce()
     QCOMPARE(windowOf(f.w), start);
 }
 
-void tst_Wheel_zoom::windowChangeByOtherCodeEndsTheGestureWithoutAnEntry()
+void tst_Wheel_zoom::windowChangeByOtherCodeRecordsTheGestureFirst()
 {
     Fixture f;
     QVERIFY(f.exposed());
@@ -351,17 +327,71 @@ void tst_Wheel_zoom::windowChangeByOtherCodeEndsTheGestureWithoutAnEntry()
     f.w.set_window(0, 400, 0, 300);
     const Window start = windowOf(f.w);
     notch(f.w, QPointF(100, 100));
+    const Window zoomed = windowOf(f.w);
     QSignalSpy saves(f.history, SIGNAL(forwardAvaillable(bool)));
 
     f.w.set_window(1000, 1400, 1000, 1300); // a host's menu, say, during the pause
     const Window host = windowOf(f.w);
-    QCOMPARE(saves.count(), 1); // recorded as any window change is
+    QCOMPARE(saves.count(), 1); // one save, which records the gesture before the new window
     QVERIFY(!f.zoom.gesture_pending());
     QTest::qWait(100);
     QCOMPARE(saves.count(), 1); // and the gesture adds nothing afterwards
+    QCOMPARE(f.history->size(), std::size_t(3));
     QCOMPARE(windowOf(f.w), host);
     f.w.back();
+    QCOMPARE(windowOf(f.w), zoomed);
+    f.w.back();
     QCOMPARE(windowOf(f.w), start);
+}
+
+void tst_Wheel_zoom::historyStepRecordsTheGestureFirst_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("widget's back(), from a host menu") << "back";
+    QTest::newRow("history's backward(), as the toolbar's button") << "backward";
+    QTest::newRow("widget's forth()") << "forth";
+    QTest::newRow("history's forward()") << "forward";
+}
+
+void tst_Wheel_zoom::historyStepRecordsTheGestureFirst()
+{
+    QFETCH(QString, step);
+    Fixture f;
+    QVERIFY(f.exposed());
+    f.zoom.set_pause(60 * 1000); // the step comes inside the pause
+    f.w.set_window(0, 400, 0, 300);
+    const Window first = windowOf(f.w);
+    f.w.set_window(0, 200, 0, 150);
+    const Window second = windowOf(f.w);
+    f.w.set_window(0, 100, 0, 75);
+    f.w.back(); // at the second, with the third to go forward to
+    QCOMPARE(windowOf(f.w), second);
+    notch(f.w, QPointF(100, 100));
+    const Window zoomed = windowOf(f.w);
+    QVERIFY(f.zoom.gesture_pending());
+
+    if (step == "back")
+        f.w.back();
+    else if (step == "backward")
+        f.history->backward();
+    else if (step == "forth")
+        f.w.forth();
+    else
+        f.history->forward();
+
+    QVERIFY(!f.zoom.gesture_pending());
+    // The burst was recorded after the second window and cut the third off: back returns to the window
+    // before the burst, forward has nowhere to go.
+    QCOMPARE(f.history->size(), std::size_t(3));
+    if (step == "back" || step == "backward") {
+        QCOMPARE(windowOf(f.w), second);
+        f.w.back();
+        QCOMPARE(windowOf(f.w), first);
+        f.w.forth();
+        f.w.forth();
+    }
+    QCOMPARE(windowOf(f.w), zoomed);
+    QCOMPARE(f.history->position(), std::size_t(2));
 }
 
 namespace {
@@ -374,7 +404,7 @@ struct Toolbar_fixture
         w = new Qt_widget(&mw, "w");
         mw.setCentralWidget(w);
         toolbar = new ZARN::Qt_widget_standard_toolbar(w, &mw, "toolbar");
-        w->attach(&zoom);
+        w->attach_navigation(&zoom);
         mw.resize(500, 400);
         mw.show();
     }
@@ -453,24 +483,32 @@ void tst_Wheel_zoom::wheelZoomsWhateverToolIsOn()
 void tst_Wheel_zoom::noZoomDuringAPendingDrag_data()
 {
     QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::MouseButton>("mouse");
     QTest::addColumn<bool>("release");
-    QTest::newRow("zoom rectangle, button held") << "focus on region" << false;
-    QTest::newRow("zoom rectangle, first corner clicked") << "focus on region" << true;
-    QTest::newRow("pan, button held") << "handtool" << false;
+    QTest::newRow("zoom rectangle, button held") << "focus on region" << Qt::LeftButton << false;
+    QTest::newRow("zoom rectangle, first corner clicked") << "focus on region" << Qt::LeftButton << true;
+    QTest::newRow("pan, button held") << "handtool" << Qt::LeftButton << false;
+    QTest::newRow("middle-button pan, no tool") << "nolayer" << Qt::MiddleButton << false;
+    QTest::newRow("middle-button pan under the zoom rectangle") << "focus on region" << Qt::MiddleButton << false;
 }
 
 void tst_Wheel_zoom::noZoomDuringAPendingDrag()
 {
     QFETCH(QString, button);
+    QFETCH(Qt::MouseButton, mouse);
     QFETCH(bool, release);
 
     Toolbar_fixture f;
+    ZARN::Qt_widget_middle_button_pan middle;
+    f.w->attach_navigation(&middle);
     QVERIFY(f.start());
     QVERIFY(f.choose(button));
     const double scale = f.w->x_scal();
-    QTest::mousePress(f.w, Qt::LeftButton, {}, QPoint(50, 50));
+    const bool pan = button == "handtool" || mouse == Qt::MiddleButton;
+    const QPointF grabbed(f.w->x_real(50), f.w->y_real(50));
+    QTest::mousePress(f.w, mouse, {}, QPoint(50, 50));
     if (release)
-        QTest::mouseRelease(f.w, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(f.w, mouse, {}, QPoint(50, 50));
     // Through the window, as the platform delivers a move: QTest moves a widget's pointer with no button
     // held by setting the cursor position, which Wayland does not let a client do.
     QTest::mouseMove(f.w->window()->windowHandle(), f.w->mapTo(f.w->window(), QPoint(120, 90)));
@@ -481,16 +519,22 @@ void tst_Wheel_zoom::noZoomDuringAPendingDrag()
     QCOMPARE(f.w->x_scal(), scale);
     QVERIFY(!f.zoom.gesture_pending());
 
-    // The drag ends as the tool's own, and the wheel zooms again.
-    QTest::mouseRelease(f.w, Qt::LeftButton, {}, QPoint(120, 90));
+    // The drag ends as the tool's own: a pan leaves the grabbed point under the pointer. The wheel zooms
+    // again.
+    QTest::mouseRelease(f.w, mouse, {}, QPoint(120, 90));
     QCOMPARE(changed.count(), 1);
+    if (pan) {
+        QVERIFY2(std::abs(f.w->x_pixel(grabbed.x()) - 120) <= 1,
+                 qPrintable(QString::number(f.w->x_pixel(grabbed.x()))));
+        QVERIFY2(std::abs(f.w->y_pixel(grabbed.y()) - 90) <= 1, qPrintable(QString::number(f.w->y_pixel(grabbed.y()))));
+    }
     const double after = f.w->x_scal();
     notch(*f.w, QPointF(120, 90));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(f.w->x_scal(), after * 1.25);
 }
 
-void tst_Wheel_zoom::detachedOrInactiveLayerIgnoresTheRelay()
+void tst_Wheel_zoom::inactiveLayerIgnoresTheWheelAndCannotBeDetached()
 {
     Toolbar_fixture f;
     QVERIFY(f.start());
@@ -501,12 +545,16 @@ void tst_Wheel_zoom::detachedOrInactiveLayerIgnoresTheRelay()
     f.zoom.deactivate();
     notch(*f.w, QPointF(30, 30));
     QCOMPARE(changed.count(), 0);
-
-    QVERIFY(f.zoom.activate());
-    f.w->detach(&f.zoom); // stays active, but is no layer of the widget any more
-    notch(*f.w, QPointF(30, 30));
-    QCOMPARE(changed.count(), 0);
     QCOMPARE(f.w->x_scal(), scale);
+
+    // A standard layer: detach() refuses it, and it goes on zooming until deactivated.
+    QVERIFY(f.zoom.activate());
+    QTest::ignoreMessage(QtWarningMsg,
+                         "ZARN::Qt_widget::detach: a standard layer cannot be detached; deactivate or delete it "
+                         "instead");
+    f.w->detach(&f.zoom);
+    notch(*f.w, QPointF(30, 30));
+    QCOMPARE(changed.count(), 1);
 }
 
 void tst_Wheel_zoom::factorAndPauseKeepSaneValues()
@@ -526,7 +574,7 @@ void tst_Wheel_zoom::factorAndPauseKeepSaneValues()
     Qt_widget hidden(nullptr, "hidden");
     QSignalSpy changed(&hidden, SIGNAL(rangesChanged()));
     notch(hidden, QPointF(10, 10));
-    hidden.attach(&zoom);
+    hidden.attach_navigation(&zoom);
     notch(hidden, QPointF(10, 10));
     QCOMPARE(changed.count(), 0);
     QVERIFY(!zoom.gesture_pending());

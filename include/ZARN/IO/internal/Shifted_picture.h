@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The picture of a Qt_widget shown shifted during a live pan, and the window change that ends a pan drag.
+// The picture of a Qt_widget shown shifted during a live pan.
 #ifndef ZARN_IO_INTERNAL_SHIFTED_PICTURE_H
 #define ZARN_IO_INTERNAL_SHIFTED_PICTURE_H
 
@@ -47,13 +47,6 @@ public:
         return {rows & all, columns & all};
     }
 };
-
-/// Moves the window of \a w by the world distance between the pixel positions \a from and \a to, so that
-/// the scene point under \a from ends under \a to: what the release of every pan drag does.
-inline void pan_by_drag(Qt_widget& w, QPoint from, QPoint to)
-{
-    w.move_center(w.x_real(from.x()) - w.x_real(to.x()), w.y_real(from.y()) - w.y_real(to.y()));
-}
 
 } // namespace internal
 } // namespace ZARN

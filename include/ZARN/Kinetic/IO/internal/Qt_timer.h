@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// A one-shot clock for a host's simulation loop on the Qt event loop: run() asks for one tick after a
-// number of seconds, and the expiry counts the tick and notifies the listener, which may call run() again
-// to schedule the next one.
+// A clock for a host's simulation loop on the Qt event loop: run() asks for one tick after a number of
+// seconds, run_every() for a tick every so many seconds; each expiry counts the tick and notifies the
+// listener.
 #ifndef ZARN_KINETIC_IO_INTERNAL_QT_TIMER_H
 #define ZARN_KINETIC_IO_INTERNAL_QT_TIMER_H
 
@@ -16,8 +16,14 @@ namespace Kinetic {
 namespace internal {
 
 /*!
-  A one-shot clock for a host's simulation loop: run() schedules one tick, and its expiry counts the tick
-  and notifies the listener.
+  A clock for a host's simulation loop: run() schedules one tick, run_every() a tick at every interval
+  until stop(), clear() or another run; each expiry counts the tick and notifies the listener.
+
+  A driver that calls run() again from its notification ticks at the interval plus whatever the
+  notification and the event loop took, so its ticks drift later and later; run_every() keeps them on the
+  schedule it started: the n-th tick is due n intervals after the start, and a tick late by less than an
+  interval does not delay the next one. Ticks that a busy event loop misses altogether are dropped, not
+  delivered in a burst, and the schedule goes on one interval after the late tick.
 
   Fires on the thread whose event loop runs it, the GUI thread. The interval is kept to the millisecond
   (a precise Qt timer), so 1.9999 s waits 1999 ms rather than whatever a coarse timer's slack allows.
@@ -48,6 +54,22 @@ public:
     */
     void run(double time_in_seconds);
 
+    /*!
+      Fires every \a time_in_seconds from now on, the interval converted as run() converts it, until stop(),
+      clear() or a run() (which goes back to one expiry). A run_every() while the timer is pending, in
+      either mode, replaces it: the schedule starts again now. An interval of 0 fires at every pass of the
+      event loop.
+    */
+    void run_every(double time_in_seconds);
+
+    /// Cancels a pending expiry, of run() or of run_every(); the tick count stays.
+    void stop();
+
+    /// Whether an expiry is pending: after run() until it fires, after run_every() until it is stopped.
+    bool is_running() const { return timer_.isActive(); }
+    /// Whether the last run was run_every() rather than run().
+    bool is_repeating() const { return !timer_.isSingleShot(); }
+
     /// The expiries since construction or the last clear(); read inside the notification it already
     /// counts the present expiry.
     int ticks() const { return tick_; }
@@ -60,6 +82,9 @@ private slots:
     void timerDone();
 
 private:
+    /// Starts timer_ for \a time_in_seconds, once or repeating.
+    void start(double time_in_seconds, bool once);
+
     friend class Listener_base<Listener_core>;
     /// Null detaches; the previous listener is not deleted.
     void set_listener(Listener* listener) { listener_ = listener; }
@@ -68,7 +93,7 @@ private:
     Listener::Handle listener_;
 
 protected:
-    /// The single-shot, precise Qt timer behind run().
+    /// The precise Qt timer behind run() (single-shot) and run_every() (repeating).
     QTimer timer_;
     /// The count ticks() answers.
     int tick_;

@@ -20,9 +20,11 @@ namespace internal {
 
   Every path of the Qt_widget that redraws the whole widget (window changes, zoom, the navigation tools,
   the view history, resizes, the redraw() slot) ends in redraw() here, which clears the picture and asks
-  the listener to draw it with the widget's drawing operations. It draws even while the widget is hidden,
-  emits none of redraw_on_back(), custom_redraw() and redraw_on_front(), and draws no attached layer;
-  layers still receive their events.
+  the listener to draw it with the widget's drawing operations. It draws even while the widget is hidden
+  and emits none of redraw_on_back(), custom_redraw() and redraw_on_front(). Of the attached layers only
+  the navigation tools of the toolbar (the standard layers) draw, after the listener, so that a pending
+  zoom rectangle or pan line stays in sight while a simulation redraws on its timer; the host's layers
+  do not draw, and every layer still receives its events.
 
   Printing (print_to_ps()) and picture export (export_picture(), render_picture()) ask the listener the
   same way, with get_painter() answering the page's or the file's painter, so they show what the screen
@@ -63,7 +65,7 @@ private:
     void set_listener(Listener* listener) { listener_ = listener; }
     Listener* listener() const { return listener_.get(); }
 
-    /// The whole picture is the listener's: asked for it, whatever \a with_tools says.
+    /// The picture is the listener's; with \a with_tools the navigation tools draw their overlays over it.
     bool draw_picture(bool with_tools) override;
 
     Listener::Handle listener_;
