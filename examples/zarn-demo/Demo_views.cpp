@@ -2,6 +2,7 @@
 #include "Demo_views.h"
 
 #include "Kinetic_window.h"
+#include "Map_window.h"
 #include "Sketchpad_window.h"
 #include "Viewer_3d.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,8 +23,8 @@ namespace zarn_demo {
 
 namespace {
 
-const char* const view_names[] = {"2d", "3d", "kinetic", "help"};
-const char* const view_titles[] = {"&2D sketchpad", "&3D viewer", "&Kinetic simulation", "&Help pages"};
+const char* const view_names[] = {"2d", "3d", "kinetic", "help", "map"};
+const char* const view_titles[] = {"&2D sketchpad", "&3D viewer", "&Kinetic simulation", "&Help pages", "&Map"};
 const QString home_page = QStringLiteral("index.html");
 
 // Installed: <prefix>/bin/zarn-demo beside <prefix>/share/zarn-demo/help.
@@ -88,6 +90,17 @@ Demo_views::Opened Demo_views::open(View view, const QByteArray& points_file)
             if (const Outcome loaded = sketchpad->load_local_file(points_file); !loaded)
                 std::fprintf(stderr, "zarn-demo: %s; showing the sample points\n", qPrintable(loaded.error));
         window = sketchpad;
+        break;
+    }
+    case Map: {
+        auto* map = new Map_window(this);
+        // Shown first, so that the map is fitted at the widget's own size.
+        map->show();
+        const Outcome loaded = points_file.isEmpty() ? map->load_gshhg(QStringLiteral("l"))
+                                                     : map->load_file(QFile::decodeName(points_file));
+        if (!loaded)
+            std::fprintf(stderr, "zarn-demo: %s\n", qPrintable(loaded.error));
+        window = map;
         break;
     }
     case Viewer_3d: window = new zarn_demo::Viewer_3d(this); break;
