@@ -82,7 +82,8 @@ using RasterOp = QPainter::CompositionMode;
   So a ready layer acts whatever tool is on, after the host's layers, and withholds nothing from them.
 
   What a host may do from its handlers and slots, and what it gets when it breaks a rule (each refusal is
-  a qWarning naming the class and the call, and the widget goes on working):
+  a warning of the logging category "zarn.qt3" naming the class and the call, which QT_LOGGING_RULES can
+  silence, and the widget goes on working):
   - A layer's handler, or a slot of a relay signal or of s_event(), may delete the widget, or the window
     that holds it. The widget notices, stops the dispatch of that event at once and touches nothing more:
     the layers after it do not get the event.

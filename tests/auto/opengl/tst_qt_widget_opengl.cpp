@@ -1106,9 +1106,7 @@ void tst_Qt_widget_OpenGL::wheelZoomsTheScale()
     QVERIFY(f.shown());
     QCOMPARE(f.viewer.focusPolicy(), Qt::StrongFocus);
     const int draws = f.cube.draws;
-    QWheelEvent e(QPointF(f.centre()), QPointF(f.viewer.mapToGlobal(f.centre())), QPoint(), angle, Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&f.viewer, &e);
+    zarn_test::wheel(&f.viewer, QPointF(f.centre()), angle);
     QVERIFY2(within(double(f.viewer.s), 2.0 * ratio, 1e-12), qPrintable(QString::number(double(f.viewer.s))));
     QCOMPARE(f.cube.draws, draws + repaints);
 

@@ -760,7 +760,7 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     QCOMPARE(w.color(), QColor(Qt::black));
     QCOMPARE(w.backgroundColor(), QColor(Qt::white));
     QCOMPARE(w.lineWidth(), 2u);
-    QCOMPARE(Test_access::history_entries(*history).size(), std::size_t(1));
+    QCOMPARE(history->size(), std::size_t(1));
     QCOMPARE(layer.owner(), nullptr);
     QVERIFY(!QFile::exists(file));
     QCOMPARE(zarn_test::differingPixels(w.get_pixmap().toImage(), before), 0);
@@ -949,14 +949,14 @@ void tst_host_mistakes::clearHistoryGivesBackItsMemory()
     ZARN::Qt_widget_history history(s.w);
     for (int i = 0; i < 2000; ++i)
         s.w->move_center(1, 0);
-    QCOMPARE(Test_access::history_entries(history).size(), std::size_t(2000));
+    QCOMPARE(history.size(), std::size_t(2000));
 
     s.w->clear_history();
     QCOMPARE(Test_access::history_entries(history).capacity(), std::size_t(0));
     // The history goes on recording.
     s.w->move_center(1, 0);
     s.w->move_center(1, 0);
-    QCOMPARE(Test_access::history_entries(history).size(), std::size_t(2));
+    QCOMPARE(history.size(), std::size_t(2));
 }
 
 QTEST_MAIN(tst_host_mistakes)

@@ -44,7 +44,7 @@ void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::M
 }
 
 // Counts the widget's paint events that asked for less than the whole widget: the partial refresh at work.
-struct Paint_counter : QObject
+struct Partial_paint_counter : QObject
 {
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -103,7 +103,7 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
     n.mw.show();
     QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
     n.w->redraw();
-    Paint_counter paints;
+    Partial_paint_counter paints;
     n.w->installEventFilter(&paints);
     // As a host that keeps the painter it took once.
     QPainter& kept = n.w->get_painter();
