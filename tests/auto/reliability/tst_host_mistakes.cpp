@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // A careless host: a layer that deletes its widget or the window from a handler, a layer attached to a
 // second widget, a redraw asked for while the widget draws, a rangesChanged() receiver that sets the window
-// or deletes the widget or the window, whatever changed the window, calls from a worker thread, and exceptions thrown by the host's drawing code and caught by the host. Each
-// must end in a warning naming the class and the call, or in nothing, and in a widget that still works;
-// the sanitizer build reports any access to what is gone. Last, a cleared history gives its memory back.
+// or deletes the widget or the window, whatever changed the window, calls from a worker thread, and
+// exceptions thrown by the host's drawing code and caught by the host. Each must end in a warning naming the
+// class and the call, or in nothing, and in a widget that still works; the sanitizer build reports any access
+// to what is gone. Last, a cleared history gives its memory back.
 #include "Test_access_p.h"
 
 #include "zarn_test.h"
