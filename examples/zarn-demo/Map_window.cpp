@@ -62,6 +62,10 @@ Map_window::Map_window(Demo_views* views, QWidget* parent) : QMainWindow(parent)
     file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
     QMenu* navigate = menuBar()->addMenu(QStringLiteral("&Navigate"));
     navigate->addAction(QStringLiteral("&Whole map"), this, &Map_window::fit_window);
+    // The gesture of the vertex layer, listed for the user; the layer acts on it, not this item. The status
+    // bar has no room for it beside the readout.
+    navigate->addSeparator();
+    navigate->addAction(QStringLiteral("Right drag: move the nearest vertex"))->setEnabled(false);
     menuBar()->addMenu(views->make_menu(this));
     menuBar()->addMenu(views->make_help_menu(this));
 
@@ -92,8 +96,7 @@ Outcome Map_window::take(Map_file::Result read, const QString& what)
     bounds_ = read.bounds;
     scene_->end_bulk();
     fit_window();
-    status_->setText(QStringLiteral("%1 (%2): %3 lines, %4 vertices, indexed and drawn in %5 ms  |  right drag "
-                                    "moves the nearest vertex")
+    status_->setText(QStringLiteral("%1 (%2): %3 lines, %4 vertices, indexed and drawn in %5 ms")
                          .arg(what, read.format)
                          .arg(read.starts.size())
                          .arg(read.vertices.size())

@@ -26,16 +26,15 @@ void screenshot_when_settled(QWidget* window, const QString& file)
 {
     constexpr int poll_ms = 50, settle_ms = 400, give_up_ms = 15000;
     auto* poll = new QTimer(qApp);
-    auto* clock = new QElapsedTimer;
-    clock->start();
+    QElapsedTimer clock;
+    clock.start();
     QPointer<QWidget> guarded(window);
     QObject::connect(poll, &QTimer::timeout, qApp, [=] {
         const bool exposed = guarded && guarded->windowHandle() && guarded->windowHandle()->isExposed();
-        if (!exposed && clock->elapsed() < give_up_ms)
+        if (!exposed && clock.elapsed() < give_up_ms)
             return;
         poll->stop();
         poll->deleteLater();
-        delete clock;
         if (!exposed) {
             std::fprintf(stderr, "zarn-demo: the window never appeared on screen\n");
             QCoreApplication::exit(1);

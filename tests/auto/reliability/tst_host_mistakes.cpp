@@ -3,9 +3,9 @@
 // signals that does the same, whatever asked for the picture, a layer attached to a second widget, a redraw
 // asked for while the widget draws, a rangesChanged() receiver that sets the window or deletes the widget
 // or the window, whatever changed the window, calls from a worker thread, and exceptions thrown by the
-// host's drawing code and caught by the host. Each
-// must end in a warning naming the class and the call, or in nothing, and in a widget that still works;
-// the sanitizer build reports any access to what is gone. Last, a cleared history gives its memory back.
+// host's drawing code and caught by the host. Each must end in a warning naming the class and the call, or
+// in nothing, and in a widget that still works; the sanitizer build reports any access to what is gone.
+// Last, a cleared history gives its memory back.
 #include "Test_access_p.h"
 
 #include "zarn_test.h"
