@@ -808,7 +808,7 @@ QString table(const std::vector<int>& sizes)
     };
     // The targets depend on the window: at 4K a full copy costs ten times more than an outline's strips.
     const bool large = win_w * win_h > 2 * 800 * 800;
-    ratio_row("zoomrect_move / floor beside", large ? "≤ 0.10" : "≤ 0.65",
+    ratio_row("zoomrect_move / floor beside", large ? "≤ 0.08" : "≤ 0.50",
               [&](const std::string& n) { return to_floor("zoomrect_move/" + n); });
     ratio_row("pan_move / floor beside", large ? "≤ 0.15" : "≤ 0.75",
               [&](const std::string& n) { return to_floor("pan_move/" + n); });
@@ -1011,6 +1011,8 @@ int main(int argc, char** argv)
     QString markdown;
     bool scene_only = false;
     bool check_only = false;
+    // The scenes' numbers of segments.
+    std::vector<int> sizes;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--quick")) {
@@ -1023,6 +1025,10 @@ int main(int argc, char** argv)
                    i + 1 < args.size()) {
             check_only = args[i] == QLatin1String("--check-markdown");
             markdown = args[++i];
+        } else if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
+            for (const QString& n : args[++i].split(QLatin1Char(',')))
+                if (const int v = n.toInt(); v > 0)
+                    sizes.push_back(v);
         } else if (args[i] == QLatin1String("--window") && i + 1 < args.size() &&
                    std::sscanf(args[i + 1].toLatin1().constData(), "%dx%d", &win_w, &win_h) == 2 && win_w >= 800 &&
                    win_h >= 800) {
@@ -1031,7 +1037,7 @@ int main(int argc, char** argv)
             std::fprintf(
                 stderr,
                 "usage: zarn-bench [--quick] [--scene-only] [--json FILE] [--markdown FILE] [--window WxH, at least "
-                "800x800]\n"
+                "800x800] [--sizes N,N,...]\n"
                 "       zarn-bench --check-markdown FILE\n");
             return 2;
         }
@@ -1053,8 +1059,8 @@ int main(int argc, char** argv)
         settings.min_reps = 5;
         settings.max_reps = 200;
     }
-    const std::vector<int> sizes =
-        settings.quick ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 100000, 1000000};
+    if (sizes.empty())
+        sizes = settings.quick ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 100000, 1000000};
 
     QPixmap floor_pixmap(win_w, win_h);
     floor_pixmap.fill(Qt::white);

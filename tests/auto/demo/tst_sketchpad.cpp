@@ -334,8 +334,9 @@ void tst_Sketchpad::coordinateDisplayStandsClearOfTheStatusText()
     QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     QStatusBar* bar = window->statusBar();
+    // The display shows a move once the event has reached every layer.
+    QTRY_VERIFY2(bar->currentMessage().startsWith(QStringLiteral("x=")), qPrintable(bar->currentMessage()));
     const QString readout = bar->currentMessage();
-    QVERIFY2(readout.startsWith(QStringLiteral("x=")), qPrintable(readout));
 
     // The message is drawn from the bar's left, a few pixels in; the permanent text stands at the right.
     QLabel* status = nullptr;

@@ -302,17 +302,19 @@ void tst_Standard_toolbar::mouseButtonSwitchesTheDisplay()
     Host h;
     QVERIFY(h.exposed);
     hover(h.widget, QPoint(10, 10));
-    QVERIFY(h.mw.statusBar()->currentMessage().startsWith("x="));
+    QTRY_VERIFY(h.mw.statusBar()->currentMessage().startsWith("x="));
 
     h.click("mouse");
     QVERIFY(!h.button("mouse")->isChecked());
     QVERIFY(h.mw.statusBar()->currentMessage().isEmpty());
     hover(h.widget, QPoint(20, 20));
+    // Longer than the display's frame.
+    QTest::qWait(50);
     QVERIFY(h.mw.statusBar()->currentMessage().isEmpty());
 
     h.click("mouse");
     hover(h.widget, QPoint(30, 30));
-    QVERIFY(h.mw.statusBar()->currentMessage().startsWith("x="));
+    QTRY_VERIFY(h.mw.statusBar()->currentMessage().startsWith("x="));
 }
 
 void tst_Standard_toolbar::withoutMainWindowThereIsNoDisplay()
