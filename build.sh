@@ -27,13 +27,17 @@ set -euo pipefail
 
 # qt6-svg-dev brings libqt6svg6, which the library links for SVG export.
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev)
-# The benchmark compares with QCustomPlot's Qt 6 build; the suites build and run the benchmark too.
-BENCH_PACKAGES=(libqcustomplot-dev)
+# The benchmark's second peer, QCustomPlot's Qt 6 build; the suites build and run the benchmark too.
+PEER_PACKAGES=(libqcustomplot-dev)
 # An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, pkg-config for the
-# package test, Doxygen for the API reference, which a test builds and fails on any warning, and Python
-# for the check that the icon sources are what tools/icons/make_icons.py draws.
-TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen python3)
+# package test, Doxygen for the API reference, which a test builds and fails on any warning, Python
+# for the check that the icon sources are what tools/icons/make_icons.py draws, and GMT with GSHHG's
+# low-resolution shorelines (5 MB) for the map view's tests. GDAL (libgdal-dev, some 120 packages) is left
+# out: the map view reads more formats through it when it is there, and its test skips that part without.
+TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri poppler-utils pkg-config doxygen python3 gmt gmt-gshhg-low)
 HEADLESS_PACKAGES=(xvfb xauth)
+# The benchmark's shorelines: GSHHG's high and full resolutions (11 and 42 MB), written by gmt coast.
+BENCH_PACKAGES=(gmt gmt-gshhg-low gmt-gshhg-high gmt-gshhg-full)
 # Qt's Wayland platform, and the compositor that runs the suite on it.
 WAYLAND_PACKAGES=(qt6-wayland)
 WESTON_PACKAGES=(weston)
@@ -184,7 +188,7 @@ run_demo() {
 run_tests() {
     local dir=$1 platform=$2 preset=$3
     # shellcheck disable=SC2046 # one package a word
-    install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${TEST_PACKAGES[@]}" $(platform_packages "$platform")
+    install_missing "${BUILD_PACKAGES[@]}" "${PEER_PACKAGES[@]}" "${TEST_PACKAGES[@]}" $(platform_packages "$platform")
     # The preset switches everything its configuration has on, whatever an earlier configuration of DIR
     # switched off. The platform is a setting of the build directory; a change only writes CTest's files anew.
     build "$dir" "$preset" -DZARN_TEST_PLATFORM="$platform"
@@ -240,7 +244,7 @@ run_bench() {
         prev=$a
     done
     [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || usage
-    install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
+    install_missing "${BUILD_PACKAGES[@]}" "${PEER_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
     ZARN_TARGET=zarn-bench build "$dir" default -DZARN_BUILD_TESTS=OFF -DZARN_BUILD_BENCH=ON
     # Twice the width, and room below the widget for the host's toolbar and status bar.
     xvfb-run -a -s "-screen 0 $((2 * BASH_REMATCH[1] + 100))x$((BASH_REMATCH[2] + 300))x24" "$dir/bench/zarn-bench" "$@"

@@ -12,6 +12,8 @@
 #include <ZARN/IO/Qt_widget_standard_toolbar.h>
 #include <ZARN/IO/Qt_widget_wheel_zoom.h>
 
+#include "bench_harness.h"
+
 #include <qcustomplot.h>
 
 #include <QApplication>
@@ -46,7 +48,7 @@
 
 #include <malloc.h>
 
-namespace {
+namespace zarn_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,20 +59,6 @@ QPoint at(int x, int y)
 {
     return {x * win_w / 800, y * win_h / 800};
 }
-
-struct Figure
-{
-    double median = 0, q1 = 0, q3 = 0; // microseconds
-    int reps = 0;
-};
-
-struct Settings
-{
-    bool quick = false;
-    double budget_s = 1.5; // timed seconds per figure, at most
-    int min_reps = 15;
-    int max_reps = 2000;
-};
 
 Settings settings;
 
@@ -92,8 +80,8 @@ Figure summary(const std::vector<double>& samples)
 // \a per_call divides each sample when one call of \a op does that many operations. With \a beside, that
 // runs before each call of \a op, timed on its own into \a beside_figure: the two see the same moments of
 // a machine whose speed drifts, so that their ratio holds where each figure alone would not.
-Figure measure(const std::function<void()>& op, int per_call = 1, const std::function<void()>& beside = {},
-               Figure* beside_figure = nullptr)
+Figure measure(const std::function<void()>& op, int per_call, const std::function<void()>& beside,
+               Figure* beside_figure)
 {
     // Two warm-up calls are enough for an operation that takes a tenth of a second (caches and lazily
     // built indexes are warm after one); quick ones get more.
@@ -128,12 +116,6 @@ Figure measure(const std::function<void()>& op, int per_call = 1, const std::fun
     return summary(samples);
 }
 
-struct Segment
-{
-    double x0, y0, x1, y1;
-};
-
-// Short random segments in the world square 0 .. 1000, the same for every run.
 std::vector<Segment> make_scene(int n)
 {
     std::mt19937 gen(20261220u + static_cast<unsigned>(n));
@@ -233,7 +215,7 @@ struct Row
 std::vector<Row> rows;
 std::map<std::string, double> medians, floors_beside;
 
-void record(const std::string& key, const std::string& label, const Figure& f, const Figure& floor = {})
+void record(const std::string& key, const std::string& label, const Figure& f, const Figure& floor)
 {
     rows.push_back({key, label, f, floor.median});
     if (!key.empty()) {
@@ -251,6 +233,38 @@ double med(const std::string& key)
 {
     const auto it = medians.find(key);
     return it == medians.end() ? 0 : it->second;
+}
+
+double floor_med(const std::string& key)
+{
+    const auto it = floors_beside.find(key);
+    return it == floors_beside.end() ? 0 : it->second;
+}
+
+void show_peer(QWidget& w)
+{
+    w.move(0, 0);
+    w.show();
+    wait_exposed(&w);
+}
+
+void set_up_view(QGraphicsView& view)
+{
+    view.setFixedSize(win_w + 2 * view.frameWidth(), win_h + 2 * view.frameWidth());
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    show_peer(view);
+}
+
+void set_up_plot(QCustomPlot& plot, const QVector<QCPCurveData>& points)
+{
+    plot.setFixedSize(win_w, win_h);
+    plot.setNotAntialiasedElements(QCP::aeAll);
+    plot.setPlottingHint(QCP::phFastPolylines, true);
+    plot.setPlottingHint(QCP::phImmediateRefresh, true);
+    auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
+    curve->data()->set(points, true);
+    curve->setPen(QPen(Qt::black, 1));
 }
 
 void wait_exposed(QWidget* w)
@@ -316,16 +330,6 @@ void blit_once()
 Figure measure_blit()
 {
     return measure(blit_once);
-}
-
-// A figure with its floor measured beside it, by default the blit: the floor and \a op take turns.
-template <class Op>
-void record_beside_floor(const std::string& key, const std::string& label, Op&& op,
-                         const std::function<void()>& floor_op = blit_once)
-{
-    Figure floor;
-    const Figure f = measure(op, 1, floor_op, &floor);
-    record(key, label, f, floor);
 }
 
 // A hidden widget that gives draw_scene() the conversion of a host's widget zoomed by two, and the raw
@@ -565,12 +569,7 @@ void bench_qgv(int n)
         gs.addItem(item);
     }
     QGraphicsView view(&gs);
-    view.setFixedSize(win_w + 2 * view.frameWidth(), win_h + 2 * view.frameWidth());
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.move(0, 0);
-    view.show();
-    wait_exposed(&view);
+    set_up_view(view);
     QWidget* vp = view.viewport();
     Redraw_floor redraw_floor(scene);
 
@@ -621,12 +620,6 @@ void bench_qcp(int n)
 {
     const std::vector<Segment> scene = make_scene(n);
     const std::string ns = std::to_string(n);
-    QCustomPlot plot;
-    plot.setFixedSize(win_w, win_h);
-    plot.setNotAntialiasedElements(QCP::aeAll);
-    plot.setPlottingHint(QCP::phFastPolylines, true);
-    plot.setPlottingHint(QCP::phImmediateRefresh, true);
-    auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
     QVector<QCPCurveData> points;
     points.reserve(3 * n);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -636,13 +629,11 @@ void bench_qcp(int n)
         points.append(QCPCurveData(t + 1, g.x1, g.y1));
         points.append(QCPCurveData(t + 2, nan, nan));
     }
-    curve->data()->set(points, true);
-    curve->setPen(QPen(Qt::black, 1));
+    QCustomPlot plot;
+    set_up_plot(plot, points);
     plot.xAxis->setRange(0, 1000);
     plot.yAxis->setRange(0, 1000);
-    plot.move(0, 0);
-    plot.show();
-    wait_exposed(&plot);
+    show_peer(plot);
     Redraw_floor redraw_floor(scene);
 
     // After a zoom by two about the centre, as the widget's redraw.
@@ -817,7 +808,7 @@ QString table(const std::vector<int>& sizes)
     };
     // The targets depend on the window: at 4K a full copy costs ten times more than an outline's strips.
     const bool large = win_w * win_h > 2 * 800 * 800;
-    ratio_row("zoomrect_move / floor beside", large ? "≤ 0.10" : "≤ 0.65",
+    ratio_row("zoomrect_move / floor beside", large ? "≤ 0.08" : "≤ 0.50",
               [&](const std::string& n) { return to_floor("zoomrect_move/" + n); });
     ratio_row("pan_move / floor beside", large ? "≤ 0.15" : "≤ 0.75",
               [&](const std::string& n) { return to_floor("pan_move/" + n); });
@@ -1010,24 +1001,34 @@ bool write_json(const QString& path)
     return s.status() == QTextStream::Ok;
 }
 
-} // namespace
+} // namespace zarn_bench
 
 int main(int argc, char** argv)
 {
+    using namespace zarn_bench;
     QApplication app(argc, argv);
     QString json;
     QString markdown;
+    bool scene_only = false;
     bool check_only = false;
+    // The scenes' numbers of segments.
+    std::vector<int> sizes;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--quick")) {
             settings.quick = true;
+        } else if (args[i] == QLatin1String("--scene-only")) {
+            scene_only = true;
         } else if (args[i] == QLatin1String("--json") && i + 1 < args.size()) {
             json = args[++i];
         } else if ((args[i] == QLatin1String("--markdown") || args[i] == QLatin1String("--check-markdown")) &&
                    i + 1 < args.size()) {
             check_only = args[i] == QLatin1String("--check-markdown");
             markdown = args[++i];
+        } else if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
+            for (const QString& n : args[++i].split(QLatin1Char(',')))
+                if (const int v = n.toInt(); v > 0)
+                    sizes.push_back(v);
         } else if (args[i] == QLatin1String("--window") && i + 1 < args.size() &&
                    std::sscanf(args[i + 1].toLatin1().constData(), "%dx%d", &win_w, &win_h) == 2 && win_w >= 800 &&
                    win_h >= 800) {
@@ -1035,7 +1036,8 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(
                 stderr,
-                "usage: zarn-bench [--quick] [--json FILE] [--markdown FILE] [--window WxH, at least 800x800]\n"
+                "usage: zarn-bench [--quick] [--scene-only] [--json FILE] [--markdown FILE] [--window WxH, at least "
+                "800x800] [--sizes N,N,...]\n"
                 "       zarn-bench --check-markdown FILE\n");
             return 2;
         }
@@ -1057,8 +1059,8 @@ int main(int argc, char** argv)
         settings.min_reps = 5;
         settings.max_reps = 200;
     }
-    const std::vector<int> sizes =
-        settings.quick ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 100000, 1000000};
+    if (sizes.empty())
+        sizes = settings.quick ? std::vector<int>{1000} : std::vector<int>{1000, 10000, 100000, 1000000};
 
     QPixmap floor_pixmap(win_w, win_h);
     floor_pixmap.fill(Qt::white);
@@ -1076,22 +1078,27 @@ int main(int argc, char** argv)
     wait_exposed(&floor);
     floor_widget = &floor;
 
-    bench_floors(sizes);
-    bench_world_drawing(sizes);
-    for (int n : sizes)
-        bench_widget(n);
-    bench_readout();
-    for (int n : sizes)
-        bench_qgv(n);
-    for (int n : sizes)
-        bench_qcp(n);
-    bench_routing();
-    bench_trackball();
-    bench_history();
+    const std::vector<int> scene_sizes =
+        settings.quick ? std::vector<int>{10000} : std::vector<int>{10000, 100000, 1000000, 10000000};
+    if (!scene_only) {
+        bench_floors(sizes);
+        bench_world_drawing(sizes);
+        for (int n : sizes)
+            bench_widget(n);
+        bench_readout();
+        for (int n : sizes)
+            bench_qgv(n);
+        for (int n : sizes)
+            bench_qcp(n);
+        bench_routing();
+        bench_trackball();
+        bench_history();
+    }
+    bench_scene(scene_sizes);
     // The floor once more, at the end: a loaded machine shows here how far it drifted during the run.
     record("", "floor: repaint() of the pixmap widget again, at the end of the run", measure_blit());
 
-    const QString md = table(sizes);
+    const QString md = (scene_only ? QString() : table(sizes)) + scene_table(scene_sizes);
     std::fputs(md.toUtf8().constData(), stdout);
     if (!json.isEmpty() && !write_json(json)) {
         std::fprintf(stderr, "zarn-bench: cannot write %s\n", qPrintable(json));

@@ -2,6 +2,7 @@
 #include "Demo_views.h"
 
 #include "Kinetic_window.h"
+#include "Map_window.h"
 #include "Sketchpad_window.h"
 #include "Viewer_3d.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,14 +23,20 @@ namespace zarn_demo {
 
 namespace {
 
-const char* const view_names[] = {"2d", "3d", "kinetic", "help"};
-const char* const view_titles[] = {"&2D sketchpad", "&3D viewer", "&Kinetic simulation", "&Help pages"};
+const char* const view_names[] = {"2d", "3d", "kinetic", "help", "map"};
+const char* const view_titles[] = {"&2D sketchpad", "&3D viewer", "&Kinetic simulation", "&Help pages", "&Map"};
 const QString home_page = QStringLiteral("index.html");
 
 // Installed: <prefix>/bin/zarn-demo beside <prefix>/share/zarn-demo/help.
 QString installed_help()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ZARN_DEMO_HELP_FROM_BINDIR));
+}
+
+// In the build tree: the link to the sources' pages that the build puts beside the program.
+QString build_tree_help()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zarn-demo-help"));
 }
 
 } // namespace
@@ -61,7 +69,7 @@ bool Demo_views::from_name(const QString& name, View* view)
 QString Demo_views::help_directory()
 {
     // A program run from the build tree has no installed pages and reads the source tree's.
-    for (const QString& dir : {installed_help(), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR)})
+    for (const QString& dir : {installed_help(), build_tree_help()})
         if (QFileInfo::exists(QDir(dir).filePath(home_page)))
             return QDir::cleanPath(dir);
     return QString();
@@ -84,6 +92,17 @@ Demo_views::Opened Demo_views::open(View view, const QByteArray& points_file)
         window = sketchpad;
         break;
     }
+    case Map: {
+        auto* map = new Map_window(this);
+        // Shown first, so that the map is fitted at the widget's own size.
+        map->show();
+        const Outcome loaded = points_file.isEmpty() ? map->load_gshhg(QStringLiteral("l"))
+                                                     : map->load_file(QFile::decodeName(points_file));
+        if (!loaded)
+            std::fprintf(stderr, "zarn-demo: %s\n", qPrintable(loaded.error));
+        window = map;
+        break;
+    }
     case Viewer_3d: window = new zarn_demo::Viewer_3d(this); break;
     case Kinetic: window = new Kinetic_window(this); break;
     case Help: {
@@ -91,7 +110,7 @@ Demo_views::Opened Demo_views::open(View view, const QByteArray& points_file)
         if (dir.isEmpty()) {
             opened.error =
                 QStringLiteral("No help pages: neither %1 nor %2 holds %3.")
-                    .arg(QDir::cleanPath(installed_help()), QStringLiteral(ZARN_DEMO_SOURCE_HELP_DIR), home_page);
+                    .arg(QDir::cleanPath(installed_help()), build_tree_help(), home_page);
             return opened;
         }
         auto* help = new ZARN::Qt_help_window(home_page, dir, nullptr, "help");

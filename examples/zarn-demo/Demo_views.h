@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The demo's four views and the way between them: every window has a View menu that opens the others,
+// The demo's views and the way between them: every window has a View menu that opens the others,
 // and the command line names the one to start with.
 #ifndef ZARN_DEMO_DEMO_VIEWS_H
 #define ZARN_DEMO_DEMO_VIEWS_H
@@ -24,13 +24,13 @@ class Demo_views : public QObject
     Q_OBJECT
 
 public:
-    enum View { Sketchpad, Viewer_3d, Kinetic, Help };
+    enum View { Sketchpad, Viewer_3d, Kinetic, Help, Map };
 
     explicit Demo_views(QObject* parent = nullptr);
     /// Deletes the windows still open: a program that ends its event loop early (--screenshot) leaves them.
     ~Demo_views() override;
 
-    /// The command-line names, in View order: "2d", "3d", "kinetic", "help".
+    /// The command-line names, in View order: "2d", "3d", "kinetic", "help", "map".
     static QStringList names();
     /// The view called \a name; false when there is none of that name.
     static bool from_name(const QString& name, View* view);
@@ -45,8 +45,9 @@ public:
         QWidget* window = nullptr; ///< the view's window, shown; null on failure
     };
 
-    /// Builds and shows \a view; \a points_file, for the sketchpad only, replaces its sample points (a
-    /// refused file is reported on the standard error and the samples stay, and the view still opens).
+    /// Builds and shows \a view; \a points_file, for the sketchpad, replaces its sample points, and for the
+    /// map is the vector file to show in place of the GSHHG shorelines (a refused file is reported on the
+    /// standard error and the view still opens).
     /// The file's name is the system's bytes, as on the command line, so that a name that is not valid
     /// UTF-8 opens too.
     Opened open(View view, const QByteArray& points_file);

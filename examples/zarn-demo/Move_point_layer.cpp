@@ -4,7 +4,6 @@
 #include "Sketch_scene.h"
 
 #include <ZARN/IO/Qt_widget.h>
-#include <ZARN/IO/Qt_widget_tool_support.h>
 
 #include <QMouseEvent>
 
@@ -25,7 +24,10 @@ void Move_point_layer::mousePressEvent(QMouseEvent* e)
     if (dragged < 0)
         return;
     offset = scene->points()[std::size_t(dragged)] - pointer;
-    old_cursor_own = ZARN::internal::save_cursor(*widget, old_cursor);
+    // The cursor shown now, and whether it is the widget's own (a tool's) or its window's, which the widget
+    // shows while it has none: that one is given back by unsetting, not pinned on the widget as a copy.
+    old_cursor = widget->cursor();
+    old_cursor_own = widget->testAttribute(Qt::WA_SetCursor);
     widget->setCursor(Qt::ClosedHandCursor);
 }
 
@@ -56,7 +58,10 @@ void Move_point_layer::end_drag()
     if (!is_dragging())
         return;
     dragged = -1;
-    ZARN::internal::give_back_cursor(*widget, old_cursor, old_cursor_own);
+    if (old_cursor_own)
+        widget->setCursor(old_cursor);
+    else
+        widget->unsetCursor();
 }
 
 } // namespace zarn_demo

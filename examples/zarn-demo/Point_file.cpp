@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include "Point_file.h"
 
-#include <ZARN/IO/internal/File_replacement.h>
+#include <ZARN/IO/File_replacement.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -70,28 +70,33 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
     Result r;
     const auto refuse = [&](int line, const QString& why) {
         r.points.clear();
+        r.points.shrink_to_fit();
         r.bad_line = line;
         r.error = line ? QStringLiteral("%1, line %2: %3").arg(name).arg(line).arg(why)
                        : QStringLiteral("%1: %2").arg(name, why);
         return r;
     };
+    const auto too_long = [] {
+        return QStringLiteral("is longer than %1 bytes, more than the sketchpad reads from one file; "
+                              "nothing was read")
+            .arg(most_bytes);
+    };
+    if (!device.isSequential() && device.size() > most_bytes)
+        return refuse(0, too_long());
 
     int number = 0;
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    // Until a read gives nothing: a pipe is at its end before the first read, and only reading tells.
-    for (;;) {
-        // At most longest_line + 1 bytes: QIODevice keeps one byte of the size it is given for a terminator.
-        const QByteArray line = device.readLine(longest_line + 2);
-        if (line.isEmpty())
-            break;
+    // One line, its end included; false when it is refused, r then says why.
+    const auto take = [&](const QByteArray& line) {
         ++number;
-        if (line.size() > longest_line)
-            return refuse(number,
-                          QStringLiteral("is longer than %1 bytes, which no line of points needs").arg(longest_line));
+        if (line.size() > longest_line) {
+            refuse(number, QStringLiteral("is longer than %1 bytes, which no line of points needs").arg(longest_line));
+            return false;
+        }
         const int hash = line.indexOf('#');
         const QByteArray data = (hash < 0 ? line : line.left(hash)).trimmed();
         if (data.isEmpty())
-            continue;
+            return true;
 
         // Split at blanks by hand: QByteArray::split would allocate a list for every line of a big file.
         double xy[2];
@@ -100,21 +105,29 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
             qsizetype end = i;
             while (end < data.size() && !is_blank(data[end]))
                 ++end;
-            if (fields == 2)
-                return refuse(number, QStringLiteral("more than two numbers in %1").arg(quoted(line)));
+            if (fields == 2) {
+                refuse(number, QStringLiteral("more than two numbers in %1").arg(quoted(line)));
+                return false;
+            }
             bool ok = false;
             const double v = data.mid(i, end - i).toDouble(&ok);
-            if (!ok)
-                return refuse(number, QStringLiteral("%1 is not a pair of numbers").arg(quoted(line)));
-            if (!std::isfinite(v))
-                return refuse(number, QStringLiteral("%1 has a coordinate that is not finite").arg(quoted(line)));
+            if (!ok) {
+                refuse(number, QStringLiteral("%1 is not a pair of numbers").arg(quoted(line)));
+                return false;
+            }
+            if (!std::isfinite(v)) {
+                refuse(number, QStringLiteral("%1 has a coordinate that is not finite").arg(quoted(line)));
+                return false;
+            }
             xy[fields++] = v;
             i = end;
             while (i < data.size() && is_blank(data[i]))
                 ++i;
         }
-        if (fields < 2)
-            return refuse(number, QStringLiteral("%1 has one number, \"x y\" needs two").arg(quoted(line)));
+        if (fields < 2) {
+            refuse(number, QStringLiteral("%1 has one number, \"x y\" needs two").arg(quoted(line)));
+            return false;
+        }
         // The view is fitted to the points' box, which a double must measure: 1e308 beside -1e308 is a box
         // of infinite width and no view at all.
         const bool first = r.points.empty();
@@ -122,11 +135,46 @@ Point_file::Result Point_file::read(QIODevice& device, const QString& name)
         xmax = first ? xy[0] : std::max(xmax, xy[0]);
         ymin = first ? xy[1] : std::min(ymin, xy[1]);
         ymax = first ? xy[1] : std::max(ymax, xy[1]);
-        if (!std::isfinite(xmax - xmin) || !std::isfinite(ymax - ymin))
-            return refuse(number,
-                          QStringLiteral("%1 takes the points' extent beyond what a double holds").arg(quoted(line)));
+        if (!std::isfinite(xmax - xmin) || !std::isfinite(ymax - ymin)) {
+            refuse(number, QStringLiteral("%1 takes the points' extent beyond what a double holds").arg(quoted(line)));
+            return false;
+        }
+        if (qint64(r.points.size()) == most_points) {
+            refuse(0, QStringLiteral("holds more than %1 points, more than the sketchpad takes from one file; "
+                                     "nothing was read")
+                          .arg(most_points));
+            return false;
+        }
         r.points.emplace_back(xy[0], xy[1]);
+        return true;
+    };
+
+    // In blocks, the lines cut out of them by hand: a pipe delivers what it has, and a line may span two
+    // blocks, whose start is kept until its end comes. Until a read gives nothing: a pipe is at its end
+    // before the first read, and only reading tells.
+    constexpr qsizetype block = 64 * 1024;
+    QByteArray buffer;
+    qint64 total = 0;
+    for (;;) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + block);
+        const qint64 n = device.read(buffer.data() + kept, block);
+        buffer.resize(kept + std::max<qint64>(n, 0));
+        if (n <= 0)
+            break;
+        total += n;
+        if (total > most_bytes)
+            return refuse(0, too_long());
+        qsizetype from = 0;
+        for (qsizetype end; (end = buffer.indexOf('\n', from)) >= 0; from = end + 1)
+            if (!take(QByteArray::fromRawData(buffer.constData() + from, end + 1 - from)))
+                return r;
+        buffer.remove(0, from);
+        if (buffer.size() > longest_line && !take(buffer))
+            return r;
     }
+    if (!buffer.isEmpty() && !take(buffer))
+        return r;
     if (r.points.empty())
         return refuse(0, QStringLiteral("holds no point (expected lines of \"x y\")"));
     r.ok = true;
@@ -138,14 +186,14 @@ Outcome Point_file::write(const QString& path, const std::vector<QPointF>& point
     const auto refuse = [&path](const QString& why) {
         return Outcome{false, QStringLiteral("%1: cannot be written (%2)").arg(path, why)};
     };
-    ZARN::internal::File_replacement file(path);
-    if (const QString why = file.open(); !why.isEmpty())
-        return refuse(why);
+    ZARN::File_replacement file(path);
+    if (const ZARN::Export_result opened = file.open(); !opened)
+        return refuse(opened.error);
     QByteArray text("# zarn-demo points: x y, one point a line\n");
     for (const QPointF& p : points)
         text += QByteArray::number(p.x(), 'g', 17) + ' ' + QByteArray::number(p.y(), 'g', 17) + '\n';
-    if (const QString why = file.commit(text); !why.isEmpty())
-        return refuse(why);
+    if (const ZARN::Export_result done = file.commit(text); !done)
+        return refuse(done.error);
     return Outcome{true, QString()};
 }
 

@@ -23,6 +23,12 @@ public:
     /// The longest line a point file may have, in bytes with its line end: a point needs a few dozen, and
     /// the bound keeps a file without line ends (a device such as /dev/zero) from being held whole.
     static constexpr qint64 longest_line = 64 * 1024;
+    /// The most bytes read from one file: a pipe has no size to be refused by beforehand and may never end
+    /// (`yes`), so reading stops there, and a file larger than that is refused before it is read.
+    static constexpr qint64 most_bytes = 256 * 1024 * 1024;
+    /// The most points taken from one file, a pipe's included: as many as the sketchpad shows and edits
+    /// at a usable pace, and far more than a hand-made sketch holds.
+    static constexpr qint64 most_points = 4 * 1024 * 1024;
 
     /// What a read gives: every point of the file, or none and the reason, whose message names the file,
     /// and the line when one is at fault.
@@ -37,17 +43,20 @@ public:
       or nothing but blanks and a comment. Refused: a file that cannot be opened, a line with one number, more
       than two, text, NaN or an infinity, a line longer than longest_line, a point that makes the width or
       the height of the points' box overflow a double (the line is named), and a file with no point at all
-      (opening it would wipe the sketch for nothing). The message names \a path as given.
+      (opening it would wipe the sketch for nothing), and a file of more than most_bytes bytes or
+      most_points points. The message names \a path as given.
 
-      A pipe or a named pipe is read to its end, as long as its writer takes; opening never waits for a
-      writer, and a named pipe that has none reads as empty, so it is refused for holding no point.
+      A pipe or a named pipe is read to its end, as long as its writer takes, or until it has given
+      most_bytes bytes or most_points points, when it is refused as a file that large is: an endless writer
+      costs a bounded time and memory. Opening never waits for a writer, and a named pipe that has none
+      reads as empty, so it is refused for holding no point.
     */
     static Result read(const QString& path);
     /// read() of a file named by its bytes as the system has them (a command-line argument): a name that is
     /// not valid UTF-8 has no QString that gives its bytes back. Messages show the name decoded.
     static Result read_local(const QByteArray& local_name);
-    /// Reads from \a device, already open, until a read gives nothing; \a name stands for the file in
-    /// messages.
+    /// Reads from \a device, already open, in blocks, until a read gives nothing or a bound of read() is
+    /// passed; \a name stands for the file in messages.
     static Result read(QIODevice& device, const QString& name);
 
     /*!

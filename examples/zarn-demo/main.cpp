@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // zarn-demo: the library's widgets in one program, one view a window.
-//   zarn-demo [2d|3d|kinetic|help] [POINTS_FILE] [--screenshot FILE]
-// Without a view name it opens the 2D sketchpad; POINTS_FILE replaces the sketchpad's sample points.
+//   zarn-demo [2d|3d|kinetic|help|map] [FILE] [--screenshot FILE]
+// Without a view name it opens the 2D sketchpad; FILE replaces the sketchpad's sample points, or is the
+// vector file the map shows in place of the GSHHG shorelines.
 // --screenshot shows the view, waits until it is on screen and settled, saves it as a PNG and exits.
 #include "Demo_views.h"
 
@@ -25,16 +26,15 @@ void screenshot_when_settled(QWidget* window, const QString& file)
 {
     constexpr int poll_ms = 50, settle_ms = 400, give_up_ms = 15000;
     auto* poll = new QTimer(qApp);
-    auto* clock = new QElapsedTimer;
-    clock->start();
+    QElapsedTimer clock;
+    clock.start();
     QPointer<QWidget> guarded(window);
     QObject::connect(poll, &QTimer::timeout, qApp, [=] {
         const bool exposed = guarded && guarded->windowHandle() && guarded->windowHandle()->isExposed();
-        if (!exposed && clock->elapsed() < give_up_ms)
+        if (!exposed && clock.elapsed() < give_up_ms)
             return;
         poll->stop();
         poll->deleteLater();
-        delete clock;
         if (!exposed) {
             std::fprintf(stderr, "zarn-demo: the window never appeared on screen\n");
             QCoreApplication::exit(1);
@@ -77,9 +77,10 @@ int main(int argc, char** argv)
                                  QStringLiteral("The view to open: %1 (default 2d).")
                                      .arg(zarn_demo::Demo_views::names().join(QStringLiteral(", "))),
                                  QStringLiteral("[view]"));
-    parser.addPositionalArgument(QStringLiteral("points"),
-                                 QStringLiteral("For 2d: a file of points, \"x y\" a line, to start with."),
-                                 QStringLiteral("[points]"));
+    parser.addPositionalArgument(
+        QStringLiteral("points"),
+        QStringLiteral("For 2d: a file of points, \"x y\" a line, to start with; for map: a vector file."),
+        QStringLiteral("[points]"));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Show the view, save it as a PNG to <file> and exit."),
                                         QStringLiteral("file"));
@@ -93,8 +94,9 @@ int main(int argc, char** argv)
                      qPrintable(zarn_demo::Demo_views::names().join(QStringLiteral(", "))));
         return 2;
     }
-    if (args.size() > 2 || (args.size() == 2 && view != zarn_demo::Demo_views::Sketchpad)) {
-        std::fprintf(stderr, "zarn-demo: only the 2d view takes a file\n");
+    if (args.size() > 2 ||
+        (args.size() == 2 && view != zarn_demo::Demo_views::Sketchpad && view != zarn_demo::Demo_views::Map)) {
+        std::fprintf(stderr, "zarn-demo: only the 2d and map views take a file\n");
         return 2;
     }
 

@@ -20,6 +20,8 @@ QString special_file_kind(mode_t mode)
         return QStringLiteral("a character device");
     if (S_ISBLK(mode))
         return QStringLiteral("a block device");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
     return QStringLiteral("not a regular file");
 }
 

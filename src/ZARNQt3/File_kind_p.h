@@ -11,8 +11,9 @@
 namespace ZARN {
 namespace internal {
 
-/// "a directory", "a named pipe", "a socket", "a character device", "a block device", or "not a regular
-/// file" for any other kind; empty for a regular file. \a mode is a stat() mode.
+/// "a directory", "a named pipe", "a socket", "a character device", "a block device", "a symbolic link"
+/// (an lstat() mode), or "not a regular file" for any other kind; empty for a regular file. \a mode is a
+/// stat() mode.
 QString special_file_kind(mode_t mode);
 
 } // namespace internal

@@ -3,7 +3,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QScopeGuard>
 
 namespace ZARN {
 namespace Kinetic {
@@ -15,17 +14,13 @@ void Qt_widget_2_core::redraw()
 {
     if (!may_draw("redraw"))
         return;
-    // The lock is taken before clearing so that the cleared picture never reaches the screen on its own,
-    // and released however the listener's drawing ends.
-    start_drawing();
-    auto end = qScopeGuard([this] { end_drawing(); });
+    // The pass's lock is taken before clearing so that the cleared picture never reaches the screen on its
+    // own; it ends however the listener's drawing does.
+    Drawing_pass pass(*this);
     clear();
     is_drawn_ = false;
-    if (!draw_picture(true)) {
-        end.dismiss();
-        return;
-    }
-    is_drawn_ = true;
+    if (draw_picture(true))
+        is_drawn_ = true;
 }
 
 bool Qt_widget_2_core::draw_picture(bool with_tools)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The reader of the help window's history file: one string list in the stream format of Qt 3's QDataStream.
-// Private to the library; exported so that tests and a fuzz target can call it on their own bytes.
+// Private to the library; a test seam (ZARN_AUTOTEST_EXPORT), so that the tests call it on their own bytes.
 #ifndef ZARN_QT_HELP_HISTORY_P_H
 #define ZARN_QT_HELP_HISTORY_P_H
 
@@ -32,10 +32,10 @@ constexpr quint32 help_history_entry_limit = 65536;
   delivers. At most help_history_entry_limit entries are read, so that a file of millions of empty entries
   (a sparse file costs no disk) takes milliseconds; the result is then the last of those read.
 */
-ZARN_QT3_EXPORT QStringList read_help_history(QIODevice& in, int keep_last = 20);
+ZARN_AUTOTEST_EXPORT QStringList read_help_history(QIODevice& in, int keep_last = 20);
 
 /// The same on bytes in memory, for callers that hold the whole file (a fuzz target).
-ZARN_QT3_EXPORT QStringList read_help_history(const QByteArray& bytes, int keep_last = 20);
+ZARN_AUTOTEST_EXPORT QStringList read_help_history(const QByteArray& bytes, int keep_last = 20);
 
 } // namespace internal
 } // namespace ZARN

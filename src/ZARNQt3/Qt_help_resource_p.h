@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // What the help window reads for a page, an image or a style sheet: regular files only, of a bounded size,
-// resolved in the help directory. Private to the library; exported so that tests can call it on their own
-// names.
+// resolved in the help directory. Private to the library.
 #ifndef ZARN_QT_HELP_RESOURCE_P_H
 #define ZARN_QT_HELP_RESOURCE_P_H
-
-#include <ZARN/IO/zarn_qt3_export.h>
 
 #include <QByteArray>
 #include <QString>
@@ -48,7 +45,7 @@ constexpr qint64 help_run_cost_limit = qint64(256) * 4096 * 4096;
 constexpr qint64 help_page_image_limit = qint64(256) * 1024 * 1024;
 
 /// A file's bytes, or why it was not read.
-struct ZARN_QT3_EXPORT Help_file
+struct Help_file
 {
     QByteArray bytes; ///< the whole file; empty when refused
     QString error;    ///< the reason, empty when read
@@ -59,7 +56,7 @@ struct ZARN_QT3_EXPORT Help_file
   taken in \a dir and nowhere else (not in the working directory); "qrc:" names a Qt resource. Empty for
   any other scheme and for an empty name.
 */
-ZARN_QT3_EXPORT QString help_file_path(const QUrl& name, const QString& dir);
+QString help_file_path(const QUrl& name, const QString& dir);
 
 /*!
   Reads the file \a path if it is a regular file (a symbolic link to one counts) of at most \a limit
@@ -67,13 +64,13 @@ ZARN_QT3_EXPORT QString help_file_path(const QUrl& name, const QString& dir);
   device, and a file over the limit. Never waits: a named pipe is opened without waiting for a writer and
   then refused.
 */
-ZARN_QT3_EXPORT Help_file read_help_file(const QString& path, qint64 limit = help_file_limit);
+Help_file read_help_file(const QString& path, qint64 limit = help_file_limit);
 
 /// The bytes a "data:" URL holds, base64 or percent-encoded; the reason when \a url is none.
-ZARN_QT3_EXPORT Help_file data_url_bytes(const QUrl& url);
+Help_file data_url_bytes(const QUrl& url);
 
 /// What a page costs to lay out, by the measures bounded above.
-struct ZARN_QT3_EXPORT Help_page_cost
+struct Help_page_cost
 {
     qint64 nesting = 0;  ///< the sum of every element's depth and of the steps end tags walk up
     int table_depth = 0; ///< the deepest nesting of tables: 0 without tables, 1 for a table with none inside
@@ -91,18 +88,18 @@ struct ZARN_QT3_EXPORT Help_page_cost
   stops once a bound is passed, so its own time is bounded too; the cost is then a part of the page's,
   already over a bound.
 */
-ZARN_QT3_EXPORT Help_page_cost measure_help_page(QStringView text, bool html);
+Help_page_cost measure_help_page(QStringView text, bool html);
 
 /// Why a page of \a cost is not shown, naming the bound it is over; empty when it is within them all.
-ZARN_QT3_EXPORT QString help_page_refusal(const Help_page_cost& cost);
+QString help_page_refusal(const Help_page_cost& cost);
 
 /// Why \a text is no page: empty for text, the reason for a binary file (one that holds control
 /// characters other than tab, line and page breaks and carriage returns, as NUL bytes, a PNG's header).
-ZARN_QT3_EXPORT QString binary_refusal(QStringView text);
+QString binary_refusal(QStringView text);
 
 /// The first \a length characters of \a name, and an ellipsis if it is longer: a name in a message or a
 /// page, whose layout would take seconds for a name of 400,000 characters.
-ZARN_QT3_EXPORT QString quoted_name(const QString& name, qsizetype length = 200);
+QString quoted_name(const QString& name, qsizetype length = 200);
 
 } // namespace internal
 } // namespace ZARN

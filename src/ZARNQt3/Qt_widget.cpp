@@ -5,6 +5,7 @@
 #include <ZARN/IO/Qt_widget.h>
 
 #include "Qt_widget_p.h"
+#include "Qt_widget_screen_p.h"
 
 #include <QPaintEngine>
 #include <QPointer>
@@ -53,6 +54,7 @@ Qt_widget::Qt_widget(QWidget* parent, const char* name) : QWidget(parent)
     set_scales();
     emit rangesChanged();
 
+    screen_copy = std::make_unique<Screen_copy>(*this);
     painter = std::make_unique<QPainter>();
     printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     pixmap = std::make_unique<QPixmap>(internal::surface_for(*this));
@@ -123,8 +125,16 @@ void Qt_widget::set_window(double x_min, double x_max, double y_min, double y_ma
     ymax = ymax_old = y_max;
     constranges = const_ranges;
     set_scales();
+    redraw_and_announce();
+}
+
+void Qt_widget::redraw_and_announce()
+{
+    // A slot of the drawing signals may delete the widget or its window: then nothing is announced.
+    const QPointer<Qt_widget> alive(this);
     redraw();
-    announce_window();
+    if (alive)
+        announce_window();
 }
 
 void Qt_widget::announce_window()
@@ -157,8 +167,7 @@ void Qt_widget::set_center(double x, double y)
     xmax = xmax_old = x + hx;
     ymin = ymin_old = y - hy;
     ymax = ymax_old = y + hy;
-    redraw();
-    announce_window();
+    redraw_and_announce();
 }
 
 void Qt_widget::zoom(double ratio)
@@ -190,8 +199,7 @@ void Qt_widget::move_center(double distx, double disty)
     ymax += disty;
     ymin_old += disty;
     ymax_old += disty;
-    redraw();
-    announce_window();
+    redraw_and_announce();
 }
 
 QSize Qt_widget::sizeHint() const

@@ -293,6 +293,10 @@ void Qt_widget_OpenGL::keyPressEvent(QKeyEvent* event)
     updateGL();
 }
 
+void Qt_widget_OpenGL::focusInEvent(QFocusEvent*) {}
+
+void Qt_widget_OpenGL::focusOutEvent(QFocusEvent*) {}
+
 Qt_widget_OpenGL::Aff_transformation Qt_widget_OpenGL::virtual_sphere_transformation(double old_x, double old_y,
                                                                                      double new_x, double new_y)
 {

@@ -2,7 +2,7 @@
 #include <ZARN/IO/Qt_widget_export.h>
 
 #include <ZARN/IO/Qt_widget.h>
-#include <ZARN/IO/internal/File_replacement.h>
+#include <ZARN/IO/File_replacement.h>
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -65,10 +65,10 @@ QSize image_size(const Qt_widget& w, double ratio)
 
 // The generators take a device and say nothing of a write that fell short, so each format is written
 // into memory first and the file gets the bytes through a File_replacement, which checks every one.
-Export_result commit(internal::File_replacement& file, const QString& file_name, const QBuffer& bytes)
+Export_result commit(File_replacement& file, const QString& file_name, const QBuffer& bytes)
 {
-    if (QString why = file.commit(bytes.data()); !why.isEmpty())
-        return failure(cannot_write(file_name, why));
+    if (const Export_result done = file.commit(bytes.data()); !done)
+        return failure(cannot_write(file_name, done.error));
     return Export_result{true, QString()};
 }
 
@@ -83,9 +83,9 @@ Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
                            .arg(w.width())
                            .arg(w.height())
                            .arg(scale));
-    internal::File_replacement file(file_name);
-    if (QString why = file.open(); !why.isEmpty())
-        return failure(cannot_write(file_name, why));
+    File_replacement file(file_name);
+    if (const Export_result opened = file.open(); !opened)
+        return failure(cannot_write(file_name, opened.error));
     QImage image = render_picture(w, scale);
     if (image.isNull())
         return failure(
@@ -104,9 +104,9 @@ Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
 
 Export_result write_svg(Qt_widget& w, const QString& file_name)
 {
-    internal::File_replacement file(file_name);
-    if (QString why = file.open(); !why.isEmpty())
-        return failure(cannot_write(file_name, why));
+    File_replacement file(file_name);
+    if (const Export_result opened = file.open(); !opened)
+        return failure(cannot_write(file_name, opened.error));
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
@@ -128,9 +128,9 @@ Export_result write_pdf(Qt_widget& w, const QString& file_name)
 {
     if (w.width() <= 0 || w.height() <= 0)
         return failure(QStringLiteral("An empty widget makes no page"));
-    internal::File_replacement file(file_name);
-    if (QString why = file.open(); !why.isEmpty())
-        return failure(cannot_write(file_name, why));
+    File_replacement file(file_name);
+    if (const Export_result opened = file.open(); !opened)
+        return failure(cannot_write(file_name, opened.error));
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&bytes);
@@ -153,29 +153,27 @@ Export_result write_pdf(Qt_widget& w, const QString& file_name)
 
 } // namespace
 
-bool picture_format_for(const QString& file_name, Picture_format& format)
+std::optional<Picture_format> picture_format_for(const QString& file_name)
 {
     const QString suffix = QFileInfo(file_name).suffix().toLower();
     if (suffix == QLatin1String("png"))
-        format = Picture_format::png;
-    else if (suffix == QLatin1String("svg"))
-        format = Picture_format::svg;
-    else if (suffix == QLatin1String("pdf"))
-        format = Picture_format::pdf;
-    else
-        return false;
-    return true;
+        return Picture_format::png;
+    if (suffix == QLatin1String("svg"))
+        return Picture_format::svg;
+    if (suffix == QLatin1String("pdf"))
+        return Picture_format::pdf;
+    return std::nullopt;
 }
 
 Export_result export_picture(Qt_widget& w, const QString& file_name, double scale)
 {
     if (file_name.isEmpty())
         return failure(QStringLiteral("No file name given"));
-    Picture_format format;
-    if (!picture_format_for(file_name, format))
+    const std::optional<Picture_format> format = picture_format_for(file_name);
+    if (!format)
         return failure(
             QStringLiteral("Cannot tell the format of %1: its name must end in .png, .svg or .pdf").arg(file_name));
-    return export_picture(w, file_name, format, scale);
+    return export_picture(w, file_name, *format, scale);
 }
 
 Export_result export_picture(Qt_widget& w, const QString& file_name, Picture_format format, double scale)

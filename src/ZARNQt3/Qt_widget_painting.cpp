@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The way of a picture to the screen and to a page. A change draws into the pixmap through get_painter();
-// redraw() draws the whole picture (draw_picture()) under a lock; unlock() ends a lock with a repaint, of
-// the whole widget or only of the region an open tool overlay touched (refresh_overlay()); paintEvent()
-// copies the pixmap, shifted during a live pan. Printing and export draw the same picture through
-// render_through() on a painter of their own.
+// The way of a picture to the screen and to a page.
+//
+// A change draws into the pixmap through get_painter(); a whole picture is one Drawing_pass around
+// draw_picture() (redraw(), the kinetic widget's redraw(), render_through()). The pass's end is an unlock();
+// the unlock that releases the last lock asks the Screen_copy (Qt_widget_screen_p.h) what to refresh: the
+// region of an open tool overlay (internal::Overlay_refresh) when the screen showed all of the pixmap as it
+// began, else everything; repaint() then brings paintEvent(), which copies the pixmap, moved by the live-pan
+// offset that a pan layer's internal::Shifted_picture set. After every paint event, and after an overlay
+// that needed none, the painter records until get_painter() puts it on the pixmap again: drawing through a
+// kept painter is played into the pixmap, and makes the next refresh whole, before anything reads it.
+//
+// A page: print_to_ps() -> render_to_printer() -> print(page) -> render_through(page), export ->
+// render_through(file): draw_picture(false) in a Drawing_pass that makes get_painter() answer the page and
+// ends without a refresh, the page starting from the screen painter's drawing state.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
-#include <ZARN/IO/internal/Overlay_refresh.h>
-#include <ZARN/IO/internal/Shifted_picture.h>
 
 #include "Qt_widget_p.h"
+#include "Qt_widget_screen_p.h"
 
 #include <QPagedPaintDevice>
 #include <QPaintEvent>
@@ -17,7 +25,6 @@
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
-#include <QScopeGuard>
 #include <QTransform>
 #include <QVarLengthArray>
 
@@ -28,11 +35,14 @@ namespace ZARN {
 
 namespace {
 
-// The settings that drawing code relies on and that beginning a painter resets.
+// The settings that drawing code relies on and that beginning a painter resets: the five a paint event
+// keeps, and with \a all the raster operation and hints as well, which a page starts from too.
 struct Painter_settings
 {
-    explicit Painter_settings(const QPainter& p)
-        : font(p.font()), brush(p.brush()), pen(p.pen()), background(p.background()), transform(p.worldTransform())
+    Painter_settings(const QPainter& p, bool all)
+        : all(all), font(p.font()), brush(p.brush()), pen(p.pen()), background(p.background()),
+          transform(p.worldTransform()), mode(p.compositionMode()), hints(p.renderHints()),
+          background_mode(p.backgroundMode()), brush_origin(p.brushOrigin())
     {
     }
     void restore(QPainter& p) const
@@ -42,44 +52,31 @@ struct Painter_settings
         p.setBrush(brush);
         p.setPen(pen);
         p.setBackground(background);
+        if (!all)
+            return;
+        p.setCompositionMode(mode);
+        p.setRenderHints(hints);
+        p.setBackgroundMode(background_mode);
+        p.setBrushOrigin(brush_origin);
     }
+    bool all;
     QFont font;
     QBrush brush;
     QPen pen;
     QBrush background;
     QTransform transform;
+    QPainter::CompositionMode mode;
+    QPainter::RenderHints hints;
+    Qt::BGMode background_mode;
+    QPoint brush_origin;
 };
 
-} // namespace
-
-QPixmap internal::surface_for(const QWidget& w)
+// Repaints \a dirty of \a w at once. Qt's xcb backing store sends the server the bounding rectangle of what
+// one flush covers: the four strips of a large rubber band flushed together would cost the whole box.
+// Rectangles that lie close enough for their bounding box to stay small (a line's pieces, a label) share a
+// flush; the others get one each.
+void repaint_in_groups(QWidget& w, const QRegion& dirty)
 {
-    const qreal ratio = w.devicePixelRatio();
-    QPixmap p(w.size().expandedTo(QSize(1, 1)) * ratio);
-    p.setDevicePixelRatio(ratio);
-    return p;
-}
-
-// ---- Drawing surface
-
-void Qt_widget::unlock()
-{
-    if (!misuse.on_own_thread(*this, "unlock"))
-        return;
-    if (Locked > 0)
-        --Locked;
-    if (Locked == 0 && overlay && overlay->partial)
-        refresh_overlay();
-    else
-        do_paint();
-}
-
-void Qt_widget::refresh_overlay()
-{
-    // Qt's xcb backing store sends the server the bounding rectangle of what one flush covers: the four
-    // strips of a large rubber band flushed together would cost the whole box. Rectangles that lie close
-    // enough for their bounding box to stay small (a line's pieces, a label) share a flush; the others get
-    // one each.
     struct Group
     {
         QRegion region;
@@ -88,8 +85,12 @@ void Qt_widget::refresh_overlay()
     };
     QVarLengthArray<Group, 8> groups;
     const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-    const QRegion dirty = overlay->region & rect();
-    for (const QRect& r : dirty) {
+    // At a fractional device pixel ratio Qt rounds each rectangle's edges to device pixels on its own, which
+    // may leave out the last device row or column that the drawing reached: one logical pixel more covers it.
+    const qreal ratio = w.devicePixelRatio();
+    const int margin = ratio == std::round(ratio) ? 0 : 1;
+    for (const QRect& drawn : dirty) {
+        const QRect r = drawn.adjusted(-margin, -margin, margin, margin) & w.rect();
         const auto near = std::find_if(groups.begin(), groups.end(),
                                        [&](const Group& g) { return area(g.bounds | r) <= 4 * (g.area + area(r)); });
         if (near == groups.end()) {
@@ -101,7 +102,125 @@ void Qt_widget::refresh_overlay()
         }
     }
     for (const Group& g : groups)
-        repaint(g.region);
+        w.repaint(g.region);
+}
+
+} // namespace
+
+QPixmap internal::surface_for(const QWidget& w)
+{
+    const qreal ratio = w.devicePixelRatio();
+    QPixmap p(w.size().expandedTo(QSize(1, 1)) * ratio);
+    p.setDevicePixelRatio(ratio);
+    return p;
+}
+
+// ---- The screen copy
+
+void Qt_widget::Screen_copy::move_painter(QPaintDevice* device, bool all)
+{
+    const Painter_settings kept(*w.painter, all);
+    const qreal opacity = w.painter->opacity();
+    const bool drawn = recorded();
+    w.painter->end();
+    if (drawn) {
+        // The recording holds its own settings, in the order they were drawn with.
+        QPainter on_pixmap(w.pixmap.get());
+        recording.play(&on_pixmap);
+        drew();
+    }
+    if (device == &recording)
+        recording = QPicture();
+    w.painter->begin(device);
+    if (device == &recording)
+        recording_empty = recording.size();
+    kept.restore(*w.painter);
+    if (all)
+        w.painter->setOpacity(opacity);
+    check();
+}
+
+void Qt_widget::Screen_copy::draw_on_pixmap()
+{
+    if (recording_open())
+        move_painter(w.pixmap.get(), true);
+}
+
+void Qt_widget::Screen_copy::record(bool all)
+{
+    // A recording with nothing in it stays: a tool's overlay refresh brings several paint events.
+    if (recording_open() && !recorded())
+        return;
+    move_painter(&recording, all);
+}
+
+bool Qt_widget::Screen_copy::catch_up()
+{
+    if (!recorded())
+        return false;
+    move_painter(&recording, true);
+    return true;
+}
+
+QPainter& Qt_widget::get_painter()
+{
+    if (print_painter)
+        return *print_painter;
+    screen_copy->drew();
+    screen_copy->draw_on_pixmap();
+    return *painter;
+}
+
+QPixmap& Qt_widget::get_pixmap()
+{
+    screen_copy->catch_up();
+    return *pixmap;
+}
+
+const QRegion* Qt_widget::open_overlay(const QRegion* region)
+{
+    return screen_copy->open_overlay(region);
+}
+
+void Qt_widget::close_overlay(const QRegion* outer)
+{
+    screen_copy->close_overlay(outer);
+}
+
+QPoint Qt_widget::shown_shift() const
+{
+    return screen_copy->shift;
+}
+
+void Qt_widget::show_shifted(internal::Shifted_picture* owner, QPoint offset, bool refresh)
+{
+    if (offset.isNull()) {
+        // Another drag took the picture over meanwhile: its offset stays.
+        if (screen_copy->shift_owner != owner)
+            return;
+        screen_copy->end_shift(false);
+    } else {
+        screen_copy->shift = offset;
+        screen_copy->shift_owner = owner;
+    }
+    screen_copy->check();
+    if (refresh)
+        do_paint();
+}
+
+void Qt_widget::unlock()
+{
+    if (!misuse.on_own_thread(*this, "unlock"))
+        return;
+    if (Locked > 0)
+        --Locked;
+    if (Locked != 0)
+        return;
+    screen_copy->catch_up();
+    if (const QRegion* region = screen_copy->overlay_only())
+        repaint_in_groups(*this, *region);
+    else
+        repaint();
 }
 
 void Qt_widget::do_paint()
@@ -130,38 +249,53 @@ bool Qt_widget::may_draw(const char* call)
     return false;
 }
 
-void Qt_widget::start_drawing()
+Qt_widget::Drawing_pass::Drawing_pass(Qt_widget& w, QPainter* page) : alive(&w), page(page)
 {
-    drawing = true;
-    ++Locked;
+    w.drawing = true;
+    ++w.Locked;
+    if (page)
+        w.print_painter = page;
 }
 
-void Qt_widget::end_drawing()
+Qt_widget::Drawing_pass::~Drawing_pass()
 {
-    drawing = false;
-    unlock();
+    if (!alive)
+        return;
+    Qt_widget& w = *alive;
+    w.drawing = false;
+    if (!page) {
+        w.unlock();
+        return;
+    }
+    // Only the page got the picture: the pixmap and the screen are as they were, so the lock ends without
+    // the repaint of unlock(), which on Wayland would cost a new shared-memory buffer. The page's painter is
+    // the caller's and dies with its frame: get_painter() must not answer it afterwards.
+    w.print_painter = nullptr;
+    if (w.Locked > 0)
+        --w.Locked;
 }
 
 void Qt_widget::redraw()
 {
     if (!may_draw("redraw") || !isVisible())
         return;
-    // The lock is taken before clearing, so that the cleared picture never reaches the screen on its own,
-    // and released on every way out, so that a host's exception leaves no lock behind.
-    start_drawing();
-    auto end = qScopeGuard([this] { end_drawing(); });
+    // The pass's lock is taken before clearing, so that the cleared picture never reaches the screen on its
+    // own.
+    Drawing_pass pass(*this);
     clear();
-    if (!draw_picture(true))
-        end.dismiss();
+    draw_picture(true);
 }
 
 bool Qt_widget::draw_picture(bool with_tools)
 {
+    // Each step may be the last: a slot or a layer may delete the widget.
     const QPointer<Qt_widget> alive(this);
     emit redraw_on_back();
-    if (!serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }))
+    if (!alive || !serve(qt_layers, [](Qt_widget_layer* l) { l->draw(); }))
         return false;
     emit custom_redraw();
+    if (!alive)
+        return false;
     emit redraw_on_front();
     return alive && (!with_tools || draw_standard_layers());
 }
@@ -175,43 +309,36 @@ bool Qt_widget::draw_standard_layers()
 
 void Qt_widget::paintEvent(QPaintEvent* e)
 {
-    // The pixmap's painter is closed while the pixmap is copied, so that the copy shows a finished
-    // picture, and opened again with the settings that drawing code relies on.
-    const Painter_settings kept(*painter);
-    painter->end();
-    {
-        const QRegion& asked = e->region();
-        const bool whole = (QRegion(rect()) - asked).isEmpty();
-        const qreal ratio = pixmap->devicePixelRatio();
-        QPainter screen(this);
-        if (!shown_shift.isNull()) {
-            // A live pan: the picture drawn so far, moved, which the screen shows instead of the pixmap.
-            screen.drawPixmap(shown_shift, *pixmap);
-            for (const QRect& strip : internal::Shifted_picture::uncovered(rect(), shown_shift))
-                screen.fillRect(strip, kept.background.color());
-        } else if (whole || ratio != std::round(ratio)) {
-            // A fractional ratio maps a logical rectangle onto device pixels with rounding that a copy of
-            // the same rectangle need not share; the whole copy, clipped to the event by Qt, has none.
-            screen.drawPixmap(0, 0, *pixmap);
-            if (whole)
-                unshown = false;
-        } else {
-            for (const QRect& r : asked)
-                screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
-        }
+    // The painter leaves the pixmap, so that the copy shows a finished picture, and records until someone
+    // asks for it again, with the settings that drawing code relies on.
+    screen_copy->record(false);
+    const QRegion& asked = e->region();
+    const bool whole = (QRegion(rect()) - asked).isEmpty();
+    const qreal ratio = pixmap->devicePixelRatio();
+    QPainter on_screen(this);
+    if (!screen_copy->shift.isNull()) {
+        // A live pan: the picture drawn so far, moved, which the screen shows instead of the pixmap.
+        on_screen.drawPixmap(screen_copy->shift, *pixmap);
+        for (const QRect& strip : internal::Shifted_picture::uncovered(rect(), screen_copy->shift))
+            on_screen.fillRect(strip, painter->background().color());
+    } else if (whole || ratio != std::round(ratio)) {
+        // A fractional ratio maps a logical rectangle onto device pixels with rounding that a copy of
+        // the same rectangle need not share; the whole copy, clipped to the event by Qt, has none.
+        on_screen.drawPixmap(0, 0, *pixmap);
+        if (whole)
+            screen_copy->copied_whole();
+    } else {
+        for (const QRect& r : asked)
+            on_screen.drawPixmap(r, *pixmap, QRect(r.topLeft() * ratio, r.size() * ratio));
     }
-    painter->begin(pixmap.get());
-    kept.restore(*painter);
 }
 
 void Qt_widget::resize_pixmap()
 {
-    const Painter_settings kept(*painter);
-    painter->end();
+    // Off the old pixmap first: a painter must not outlive its device.
+    screen_copy->record(false);
     *pixmap = internal::surface_for(*this);
-    painter->begin(pixmap.get());
     clear();
-    kept.restore(*painter);
 }
 
 void Qt_widget::resizeEvent(QResizeEvent*)
@@ -235,6 +362,12 @@ void Qt_widget::showEvent(QShowEvent* e)
     // so the redraws those changes asked for were skipped; without this the first picture would be blank.
     if (deferred)
         redraw();
+}
+
+void Qt_widget::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    screen_copy->end_shift(true);
 }
 
 // ---- Printing
@@ -280,28 +413,10 @@ void Qt_widget::render_through(QPainter& target)
 {
     // A host sets its pen, brush or font once and draws with them: the page and the file start from the
     // screen's drawing state, or they would not show the screen's picture.
-    Painter_settings(*painter).restore(target);
-    target.setCompositionMode(painter->compositionMode());
-    target.setRenderHints(painter->renderHints());
-    target.setBackgroundMode(painter->backgroundMode());
-    target.setBrushOrigin(painter->brushOrigin());
+    Painter_settings(*painter, true).restore(target);
     target.fillRect(0, 0, width(), height(), QBrush(painter->background().color()));
-    print_painter = &target;
-    const bool was_unshown = unshown;
-    start_drawing();
-    // The painter is the caller's and dies with its frame: get_painter() must not answer it afterwards,
-    // however the drawing ends.
-    auto end = qScopeGuard([this, was_unshown] {
-        print_painter = nullptr;
-        // Only the caller's painter got the picture: the pixmap and the screen are as they were, so the
-        // lock ends without the repaint of unlock(), which on Wayland would cost a new shared-memory buffer.
-        unshown = was_unshown;
-        drawing = false;
-        if (Locked > 0)
-            --Locked;
-    });
-    if (!draw_picture(false))
-        end.dismiss();
+    Drawing_pass pass(*this, &target);
+    draw_picture(false);
 }
 
 } // namespace ZARN

@@ -99,6 +99,8 @@ void Qt_widget_standard_toolbar::fill_toolbar(QMainWindow* mw)
         addWidget(b);
         return b;
     };
+    // The connections below are the string connections the toolbar's documentation gives, SIGNAL() and
+    // SLOT() as written there; keep them so rather than turning them into member-pointer connections.
     QToolButton* backBt = button("History Back", icon_of(back_small_xpm, back_xpm), "History Back");
     QToolButton* forwardBt = button("History Forward", icon_of(forward_small_xpm, forward_xpm), "History Forward");
     addSeparator();

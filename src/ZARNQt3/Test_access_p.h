@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// The test suite's one door to what the library keeps private. It is built into the library, and
-// exported, only with the CMake option ZARN_DEVELOPER_BUILD, and never installed: hosts have no use for it.
+// The test suite's one door to what the library keeps private. A test seam like the other ZARN_AUTOTEST_EXPORT
+// functions: exported only with the CMake option ZARN_DEVELOPER_BUILD, and never installed.
 #ifndef ZARN_TEST_ACCESS_P_H
 #define ZARN_TEST_ACCESS_P_H
 
@@ -17,7 +17,7 @@ class Qt_widget_history;
 namespace internal {
 
 /// What tests need that no public or protected member gives them, a friend of the classes it reaches.
-class ZARN_QT3_EXPORT Test_access
+class ZARN_AUTOTEST_EXPORT Test_access
 {
 public:
     /// Whether a pass over the layers is linked to \a w, as one is only while the widget serves them.

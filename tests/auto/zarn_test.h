@@ -8,13 +8,16 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace zarn_test {
@@ -129,6 +132,55 @@ inline bool holdsNoLock(ZARN::Qt_widget& w)
     Paint_counter counter(&w);
     w.do_paint();
     return counter.count > 0;
+}
+
+/*!
+  A world window, the rectangle x_min() .. x_max(), y_min() .. y_max() that a widget shows, compared up to a
+  billionth of its larger extent: windows reached along different paths, or set again and refitted about
+  their centre, agree but for the last bits of their edges. QCOMPARE shows it through toString().
+*/
+struct Window
+{
+    double xmin, xmax, ymin, ymax;
+
+    bool operator==(const Window& o) const
+    {
+        const double e = 1e-9 * std::max(xmax - xmin, ymax - ymin);
+        const auto near = [e](double a, double b) { return a == b || std::abs(a - b) <= e; };
+        return near(xmin, o.xmin) && near(xmax, o.xmax) && near(ymin, o.ymin) && near(ymax, o.ymax);
+    }
+    bool operator!=(const Window& o) const { return !(*this == o); }
+    /// The edges with every digit a double has, for failure messages.
+    QString text() const { return QString::asprintf("x %.17g .. %.17g; y %.17g .. %.17g", xmin, xmax, ymin, ymax); }
+};
+
+inline char* toString(const Window& v)
+{
+    return QTest::toString(v.text());
+}
+
+/// The effective world window of \a w.
+inline Window windowOf(const ZARN::Qt_widget& w)
+{
+    return Window{w.x_min(), w.x_max(), w.y_min(), w.y_max()};
+}
+
+/// Sends \a w a mouse event of \a type for \a button at \a at (logical pixels of \a w), with \a held the
+/// buttons down once it happened (Qt's buttons()), at once and without moving the system's pointer.
+inline void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, modifiers);
+    QApplication::sendEvent(w, &e);
+}
+
+/// Sends \a w a wheel turn of \a angle (eighths of a degree: 120 is one notch away from the user) at \a at,
+/// with \a held buttons and \a modifiers, at once.
+inline void wheel(QWidget* w, QPointF at, QPoint angle = QPoint(0, 120), Qt::MouseButtons held = Qt::NoButton,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), angle, held, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
 }
 
 } // namespace zarn_test

@@ -5,6 +5,8 @@
 #   cmake_host   configures and builds the host program of this folder against PREFIX, in HOST_DIR
 #   pkg_config   checks the .pc files and builds and runs pkgconfig_probe.cpp with their flags, in PROBE_DIR
 #   screenshot   runs the host program with --screenshot and checks the picture with CHECK_PNG
+#   demo         checks that the installed demo does not look for its help pages in the source tree and
+#                shows the installed ones (its screenshot checked with CHECK_PNG)
 #   libraries    checks the installed libraries' sonames, symlinks and exported symbols
 #   subdirectory configures subdirectory/, a host that adds SOURCE_DIR with add_subdirectory, in
 #                BUILD_DIR/package-subdirectory; it fails when the tree brings programs or tests of its own
@@ -113,6 +115,18 @@ elseif(STEP STREQUAL "screenshot")
     endif()
     run(${CHECK_PNG} ${png} 320 240)
 
+elseif(STEP STREQUAL "demo")
+    set(demo ${PREFIX}/${BINDIR}/zarn-demo)
+    # The debug information names the sources; the program itself must not look for pages there.
+    file(STRINGS ${demo} paths REGEX "${SOURCE_DIR}/examples/zarn-demo/help")
+    if(paths)
+        message(FATAL_ERROR "${demo} looks for its help pages in the source tree:\n${paths}")
+    endif()
+    set(png ${PREFIX}/demo-help.png)
+    file(REMOVE "${png}")
+    run(${demo} help --screenshot ${png})
+    run(${CHECK_PNG} ${png} 320 240)
+
 elseif(STEP STREQUAL "libraries")
     foreach(tool NM READELF)
         if(NOT ${tool})
@@ -130,6 +144,10 @@ elseif(STEP STREQUAL "libraries")
         "ZARN::Qt_widget_layer::staticMetaObject"
         "ZARN::operator<<(ZARN::Qt_widget&, ZARN::Bbox_2 const&)"
         "ZARN::noFill(ZARN::Qt_widget&)")
+    # Test seams (ZARN_AUTOTEST_EXPORT): what the test suite calls of the library's private parts.
+    set(seams_ZARN_Qt3
+        "ZARN::internal::Test_access::serving_layers(ZARN::Qt_widget const&)"
+        "ZARN::internal::read_help_history(QIODevice&, int)")
     foreach(lib ZARN ZARN_Qt3)
         set(real lib${lib}.so.${VERSION})
         set(soname lib${lib}.so.${SOVERSION})
@@ -184,6 +202,13 @@ elseif(STEP STREQUAL "libraries")
         foreach(name IN LISTS required_${lib})
             if(NOT name IN_LIST symbols)
                 message(FATAL_ERROR "${real} does not export ${name}")
+            endif()
+        endforeach()
+        foreach(name IN LISTS seams_${lib})
+            if(DEVELOPER_BUILD AND NOT name IN_LIST symbols)
+                message(FATAL_ERROR "${real}, a developer build, does not export the test seam ${name}")
+            elseif(NOT DEVELOPER_BUILD AND name IN_LIST symbols)
+                message(FATAL_ERROR "${real} exports the test seam ${name}, which only a developer build may")
             endif()
         endforeach()
         list(LENGTH symbols count)

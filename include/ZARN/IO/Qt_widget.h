@@ -19,6 +19,7 @@
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTransform>
 #include <QWheelEvent>
 #include <QWidget>
@@ -81,10 +82,14 @@ using RasterOp = QPainter::CompositionMode;
   So a ready layer acts whatever tool is on, after the host's layers, and withholds nothing from them.
 
   What a host may do from its handlers and slots, and what it gets when it breaks a rule (each refusal is
-  a qWarning naming the class and the call, and the widget goes on working):
+  a warning of the logging category "zarn.qt3" naming the class and the call, which QT_LOGGING_RULES can
+  silence, and the widget goes on working):
   - A layer's handler, or a slot of a relay signal or of s_event(), may delete the widget, or the window
     that holds it. The widget notices, stops the dispatch of that event at once and touches nothing more:
     the layers after it do not get the event.
+  - A slot of the drawing signals (redraw_on_back(), custom_redraw(), redraw_on_front()) or a layer's draw()
+    may delete the widget or its window as well: the drawing stops, and redraw() or the window change that
+    asked for it returns without touching the widget and without announcing the window.
   - A receiver of rangesChanged() may delete the widget, or the window that holds it, too, whatever made
     the change: set_window(), set_center(), zoom(), move_center(), a history step, a toolbar button, a
     tool's or a ready layer's drag, notch or key. The call that announced the window returns without
@@ -184,6 +189,9 @@ public:
     double x_real_dist(double d) const;
     /// A distance of \a d pixels in world units along y.
     double y_real_dist(double d) const;
+    /// How far the screen shows the picture moved from its place, in pixels: during a live pan drag the
+    /// drag's offset, else null. The screen's pixel p then shows the picture's pixel p - shown_shift().
+    QPoint shown_shift() const;
     /// Pixel column of world x, truncated toward zero.
     int x_pixel(double x) const;
     /// Pixel row of world y, truncated toward zero.
@@ -202,15 +210,12 @@ public:
 
     /// The painter all drawing goes through: open on the pixmap, or on the page while a print or an export
     /// runs. The drawing state below reads and writes this painter. Taking it counts as drawing: the next
-    /// refresh copies the whole pixmap, not only a tool's overlay.
-    QPainter& get_painter()
-    {
-        if (!overlay)
-            unshown = true;
-        return *painter_in_use();
-    }
-    /// The off-screen picture; its device pixel ratio is the widget's.
-    QPixmap& get_pixmap() { return *pixmap; }
+    /// refresh copies the whole pixmap, not only a tool's overlay. So does drawing through a reference kept
+    /// from an earlier call: between refreshes the painter keeps what it is given to draw, and the pixmap
+    /// gets it before anything reads the pixmap or refreshes the screen.
+    QPainter& get_painter();
+    /// The off-screen picture, with everything drawn so far; its device pixel ratio is the widget's.
+    QPixmap& get_pixmap();
     /// The identity matrix given to the painter at construction; changes reach the painter only when the
     /// caller sets the matrix on it again.
     QTransform& get_matrix() { return *matrix; }
@@ -359,12 +364,20 @@ signals:
     void s_event(QEvent* e);
     ///@}
 
+    /// \name Drawing signals
+    /// A receiver draws through get_painter(), in pixel coordinates. It may not redraw (see above), and it
+    /// may delete the widget or the window that holds it: the drawing stops there, and the call that asked
+    /// for the picture (redraw() or a change of the window) returns touching nothing of the widget; a
+    /// window change is then not announced.
+    ///@{
+
     /// During a redraw: after the layers, before redraw_on_front().
     void custom_redraw();
     /// During a redraw: last, over everything else.
     void redraw_on_front();
     /// During a redraw: first, under the layers.
     void redraw_on_back();
+    ///@}
 
     /// A new object handed over by new_object(); each receiver gets its own handle to the shared object.
     void new_zarn_object(ZARN::Object obj);
@@ -405,8 +418,8 @@ protected:
     void render_to_printer(QPrinter& printer);
 
     /// \name Drawing passes
-    /// For a subclass that overrides redraw(): check with may_draw() first, then bracket the drawing with
-    /// start_drawing() and end_drawing(), the latter in a scope guard, so that the rules of redraw() hold.
+    /// For a subclass that overrides redraw(): check with may_draw() first, then draw inside a
+    /// Drawing_pass, so that the rules of redraw() hold.
     ///@{
 
     /// Whether \a call may draw now: on the widget's thread and not while the widget draws already; warns
@@ -417,10 +430,30 @@ protected:
     /// draw_picture()) calls it after drawing when asked for the tools. Returns false when the widget was
     /// destroyed meanwhile.
     bool draw_standard_layers();
-    /// Marks the widget as drawing and takes a lock.
-    void start_drawing();
-    /// Ends what start_drawing() began: releases its lock, which refreshes the screen if none is left.
-    void end_drawing();
+    /*!
+      One drawing of the whole picture, for as long as it lives: the widget is marked as drawing and holds a
+      lock. Its end releases the lock, which refreshes the screen if none is left, on every way out, a host's
+      exception included; if the widget was destroyed meanwhile (a slot or a layer deleted it), it touches
+      nothing. The pass of a print or an export (to \a page) makes get_painter() answer \a page while it
+      lives and ends without a refresh: the pixmap and the screen are as they were.
+    */
+    class ZARN_QT3_EXPORT Drawing_pass
+    {
+    public:
+        /// A pass that draws into the pixmap.
+        explicit Drawing_pass(Qt_widget& w) : Drawing_pass(w, nullptr) {}
+        /// A pass that draws on \a page, open and set up by the caller, which must outlive the pass.
+        Drawing_pass(Qt_widget& w, QPainter* page);
+        ~Drawing_pass();
+        Drawing_pass(const Drawing_pass&) = delete;
+        Drawing_pass& operator=(const Drawing_pass&) = delete;
+        /// False once the widget is gone: nothing of it may be touched then.
+        bool widget_lives() const { return !alive.isNull(); }
+
+    private:
+        QPointer<Qt_widget> alive;
+        QPainter* page;
+    };
     ///@}
 
     /// Emits s_event(), lets QWidget::event() call the handlers below, then offers the event to the active
@@ -453,6 +486,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     /// At the first show after window changes made while hidden, computes the deferred scales and redraws.
     void showEvent(QShowEvent* e) override;
+    /// Shows the picture in place again: a live pan drag is given up, since the hidden window takes no more
+    /// of its events.
+    void hideEvent(QHideEvent* e) override;
 
 private:
     friend class Qt_widget_standard_toolbar;
@@ -480,6 +516,16 @@ private:
     /// The painter get_painter() answers.
     QPainter* painter_in_use() const { return print_painter ? print_painter : painter.get(); }
 
+    /// What the screen shows of the pixmap, and the refresh that keeps it so (Qt_widget_screen_p.h).
+    class Screen_copy;
+    /// internal::Overlay_refresh's two calls: \a region, which the handle owns, is what the overlay opened
+    /// now may change; the overlay it opens inside, if any, is returned, and given back at the close.
+    const QRegion* open_overlay(const QRegion* region);
+    void close_overlay(const QRegion* outer);
+    /// internal::Shifted_picture's call: shows the picture moved by \a offset (null: in place) for the
+    /// drag of \a owner, and refreshes the screen unless \a refresh is false or a lock is held.
+    void show_shifted(internal::Shifted_picture* owner, QPoint offset, bool refresh);
+
     /// Attaches a navigation tool: activated and marked as eating events.
     void attach_standard(Qt_widget_layer* layer);
     /// Whether \a layer may be attached here by \a call: on the widget's thread, and not attached to another
@@ -489,6 +535,8 @@ private:
     bool attach_to(QList<Qt_widget_layer*>& layers, Qt_widget_layer* layer, const char* call);
     /// Emits rangesChanged(), unless a receiver of the emission under way changed the window.
     void announce_window();
+    /// What a change of the window ends with: redraw(), then announce_window() if the widget outlived it.
+    void redraw_and_announce();
     /// Whether at least one standard layer is active.
     bool is_standard_active() const;
     /// Whether at least one standard layer is active and eats events.
@@ -496,8 +544,6 @@ private:
 
     void set_scales();
     void resize_pixmap();
-    /// The refresh that ends an overlay's lock: its region only, at once.
-    void refresh_overlay();
     /// Offers one event to the active layers: the ordinary ones unless a standard layer eats events,
     /// then the standard ones.
     /// False when a layer deleted the widget: nothing of it may be touched then.
@@ -541,9 +587,7 @@ private:
     QList<Qt_widget_layer*> qt_standard_layers;
     /// The page's painter while a print runs; the pixmap's painter stays open beside it.
     QPainter* print_painter = nullptr;
-    /// Where the screen shows the pixmap during a live pan, in pixels; the strips it uncovers show the
-    /// background colour. Null otherwise.
-    QPoint shown_shift;
+    std::unique_ptr<Screen_copy> screen_copy;
     /// One pass of serve(): the list and the index of the layer it reaches next. Passes nest when a layer
     /// sends the widget an event or redraws it; each lives on the stack of its serve() call.
     struct Layer_pass
@@ -553,12 +597,6 @@ private:
         Layer_pass* outer;
     };
     Layer_pass* passes = nullptr;
-    /// The tool overlay being drawn, if any (internal::Overlay_refresh): the unlock that releases the last
-    /// lock then copies only the region it touched.
-    internal::Overlay_refresh* overlay = nullptr;
-    /// Whether the pixmap may hold drawing that the screen does not show: set by get_painter() outside an
-    /// overlay, cleared by a paint event that copies the whole pixmap.
-    bool unshown = true;
 
     friend Qt_widget& noFill(Qt_widget& w);
     friend Qt_widget& operator<<(Qt_widget& w, const Bbox_2& box);

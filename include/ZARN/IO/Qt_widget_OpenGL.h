@@ -25,7 +25,8 @@ namespace ZARN {
 
   A left drag turns the object, Shift and left zooms, a middle drag moves it in the view plane, Shift and
   middle in depth; a right press opens the subclass's menu. The wheel zooms too, by wheel_zoom_factor a
-  notch, and keys work while the widget has the focus (it takes it by click and by Tab): R resets the view
+  notch, and keys work while the widget has the focus (it takes it by click and by Tab; gaining or losing
+  it repaints nothing, so a press still does not repaint): R resets the view
   as slotControlMenu(RESET_VIEW) does, the arrow keys turn the object by key_rotation_degrees about the
   screen's vertical (Left, Right) and horizontal (Up, Down) axes, + and - zoom by wheel_zoom_factor. Every
   other key is left to the parent widget.
@@ -124,6 +125,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     /// R, the arrow keys, + and -, without Control or Alt, as the class comment says; passes other keys on.
     void keyPressEvent(QKeyEvent* event) override;
+    /// Gaining the focus changes nothing in the picture: unlike QWidget's, it does not repaint.
+    void focusInEvent(QFocusEvent* event) override;
+    /// Losing the focus does not repaint either.
+    void focusOutEvent(QFocusEvent* event) override;
 
     /// The trackball rotation carrying the old pointer position onto the new one, both in units where the
     /// virtual sphere has radius 1, origin at the centre, y upward. Equal positions give the identity.

@@ -4,10 +4,13 @@
 #ifndef ZARN_IO_QT_WIDGET_EXPORT_H
 #define ZARN_IO_QT_WIDGET_EXPORT_H
 
+#include <ZARN/IO/Export_result.h>
 #include <ZARN/IO/zarn_qt3_export.h>
 
 #include <QImage>
 #include <QString>
+
+#include <optional>
 
 namespace ZARN {
 
@@ -42,21 +45,9 @@ enum class Picture_format {
     pdf  ///< vector, one page exactly the size of the picture, one point per logical pixel
 };
 
-/// The outcome of an export: whether the file was written and, if not, why.
-struct ZARN_QT3_EXPORT Export_result
-{
-    /// True when the whole file was written.
-    bool ok = false;
-    /// Why the export failed, for a message to the user; empty on success.
-    QString error;
-
-    /// Same as \c ok, so that a result reads as a condition.
-    explicit operator bool() const { return ok; }
-};
-
-/// The format that the suffix of \a file_name names (".png", ".svg" or ".pdf", in any case); false when
-/// there is no such suffix, and \a format is then left alone.
-ZARN_QT3_EXPORT bool picture_format_for(const QString& file_name, Picture_format& format);
+/// The format that the suffix of \a file_name names (".png", ".svg" or ".pdf", in any case); none when
+/// there is no such suffix.
+ZARN_QT3_EXPORT std::optional<Picture_format> picture_format_for(const QString& file_name);
 
 /*!
   Renders the picture of \a w and writes it to \a file_name in the format its suffix names. \a scale

@@ -89,15 +89,8 @@ inline Qt_widget_focus::Qt_widget_focus(QObject* parent, const char* name)
     cursor3 = make_cursor(*mouse_ico3, mask3);
 }
 
-inline Qt_widget_focus::~Qt_widget_focus()
-{
-    mouse_ico1.reset();
-    mouse_ico2.reset();
-    mouse_ico3.reset();
-    cursor1.reset();
-    cursor2.reset();
-    cursor3.reset();
-}
+// The cursors and their pictures go with their unique_ptrs.
+inline Qt_widget_focus::~Qt_widget_focus() = default;
 
 inline std::unique_ptr<QCursor> Qt_widget_focus::make_cursor(QPixmap& image, const QPixmap& mask)
 {

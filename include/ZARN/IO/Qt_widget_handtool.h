@@ -58,7 +58,8 @@ namespace ZARN {
   screen, the strips it uncovers in the background colour, without redrawing the scene or touching the
   pixmap; a move costs one blit. The release moves the window as above, which redraws once. The history
   gets one entry per drag either way. Deactivating during a live drag shows the picture unshifted again
-  and keeps the drag pending.
+  and keeps the drag pending. Hiding the widget during a live drag drops the drag, and destroying the tool
+  during one gives back the picture's place and the cursor saved at activation.
 
   The tool must be attached to its widget before it is activated (attaching activates it); a debug build
   stops on one that is not.
@@ -143,6 +144,11 @@ private:
 inline Qt_widget_handtool::Qt_widget_handtool(QObject* parent, const char* name)
     : Qt_widget_layer(parent, name), open_hand(QPixmap(hand_xpm), -1, -1), closed_hand(QPixmap(holddown_xpm), -1, -1)
 {
+    // A hidden widget gets no release: the live drag is dropped, the window stays.
+    shifted.given_up = [this] {
+        on_first = false;
+        widget->setCursor(open_hand);
+    };
 }
 
 inline void Qt_widget_handtool::timerEvent(QTimerEvent* e)
@@ -161,6 +167,8 @@ inline void Qt_widget_handtool::mousePressEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     on_first = true;
     drag_is_live = live;
+    if (live)
+        shifted.give_back_on_loss(oldcursor, oldcursor_own);
     first_x = p.x();
     first_y = p.y();
 }

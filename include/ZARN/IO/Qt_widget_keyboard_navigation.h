@@ -8,7 +8,7 @@
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
-#include <ZARN/IO/Qt_widget_standard_toolbar.h>
+#include <ZARN/IO/Zoom_step.h>
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -22,7 +22,7 @@ namespace ZARN {
   |---|---|
   | arrow keys | pan by a tenth of the window's width or height: Right shows more of the right |
   | Shift and an arrow key | pan by the whole width or height |
-  | \c + (also on the keypad, and Ctrl + \c + or Ctrl + \c =) | zoom in about the centre by the toolbar's factor, Qt_widget_standard_toolbar::zoom_step |
+  | \c + (also on the keypad, and Ctrl + \c + or Ctrl + \c =) | zoom in about the centre by ZARN::zoom_step, the toolbar's factor |
   | \c - (also on the keypad, and Ctrl + \c -) | zoom out about the centre by the same factor |
   | QKeySequence::Back, QKeySequence::Forward (Alt+Left, Alt+Right on X11) | Qt_widget::back(), Qt_widget::forth() |
 
@@ -127,11 +127,11 @@ inline bool Qt_widget_keyboard_navigation::act(const QKeyEvent& e)
     const bool shift = e.modifiers() & Qt::ShiftModifier;
     const int key = e.key();
     if (key == Qt::Key_Plus && (mods == Qt::NoModifier || mods == Qt::ControlModifier))
-        w.zoom(Qt_widget_standard_toolbar::zoom_step);
+        w.zoom(ZARN::zoom_step);
     else if (key == Qt::Key_Equal && mods == Qt::ControlModifier)
-        w.zoom(Qt_widget_standard_toolbar::zoom_step);
+        w.zoom(ZARN::zoom_step);
     else if (key == Qt::Key_Minus && (mods == Qt::NoModifier || mods == Qt::ControlModifier))
-        w.zoom(1 / Qt_widget_standard_toolbar::zoom_step);
+        w.zoom(1 / ZARN::zoom_step);
     else if (mods != Qt::NoModifier)
         return false;
     else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {

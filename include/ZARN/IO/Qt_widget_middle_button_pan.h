@@ -30,9 +30,9 @@ namespace ZARN {
 
   Attach it with Qt_widget::attach_navigation(): it then sees the middle button after the host's layers,
   which receive the middle-button events as well, and whatever tool is on. Like every standard layer it
-  cannot be detached: deactivate or delete it. Deactivating it during a drag gives the drag up: the
-  picture is shown unshifted again and the cursor given back. One that outlives its widget touches nothing
-  of it.
+  cannot be detached: deactivate or delete it. Deactivating it during a drag, destroying it or hiding the
+  widget gives the drag up: the picture is shown unshifted again and the cursor given back. One that
+  outlives its widget touches nothing of it.
 */
 class ZARN_QT3_EXPORT Qt_widget_middle_button_pan : public Qt_widget_layer
 {
@@ -43,6 +43,8 @@ public:
     explicit Qt_widget_middle_button_pan(QObject* parent = nullptr, const char* name = nullptr)
         : Qt_widget_layer(parent, name)
     {
+        // A hidden widget gets no release: the drag is dropped, the window stays.
+        shifted.given_up = [this] { finish(); };
     }
 
     /// Whether a middle-button drag is in progress.
@@ -89,6 +91,7 @@ inline void Qt_widget_middle_button_pan::mousePressEvent(QMouseEvent* e)
     pending = true;
     first = e->position().toPoint();
     oldcursor_own = internal::save_cursor(*widget, oldcursor);
+    shifted.give_back_on_loss(oldcursor, oldcursor_own);
     widget->setCursor(Qt::ClosedHandCursor);
 }
 

@@ -9,10 +9,17 @@
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
+#include <QBasicTimer>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QString>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ZARN {
 
@@ -24,6 +31,13 @@ namespace ZARN {
   moves arrive without a pressed button; does_eat_events left false after attaching it as a standard layer,
   so that the host's layers keep their events; and a main window that outlives the layer. Asking the main
   window for its status bar creates one if it has none.
+
+  The text is that of the point the screen shows under the pointer, also while a live pan shows the picture
+  moved, and it follows every change of the window (a key, the wheel, the history) while the pointer is over
+  the widget. Each number has as many decimals as a pixel's width in world units resolves. A new message
+  costs the window system a flush of its own, so the status bar changes at most once a frame: the first
+  move after a pause shows at once (once the move's event has reached every layer), later ones within the
+  frame are shown together at its end.
 */
 class ZARN_QT3_EXPORT Qt_widget_show_mouse_coordinates : public Qt_widget_layer
 {
@@ -37,25 +51,127 @@ public:
     }
 
     /// Replaces the status bar's message, without a time-out, by "x=<x> y=<y>": each world coordinate
-    /// with up to 15 significant digits, left-aligned in 20 characters.
+    /// left-aligned in 20 characters, rounded to the decimal that a pixel's width resolves, with at most 15
+    /// significant digits and no trailing zeros.
     void mouseMoveEvent(QMouseEvent* e) override;
+    /// Once the pointer has left, window changes leave the text as it is.
+    void leaveEvent(QEvent*) override { over_widget = false; }
     /// Draws nothing.
     void draw() override {}
 
+    /// The text of the world coordinate \a v, where one pixel is \a pixel world units wide.
+    static QString number(double v, double pixel);
+
+protected:
+    /// Shows the text that waited for the frame's end.
+    void timerEvent(QTimerEvent* e) override;
+
 private:
-    /// Clears the status bar. Activating shows nothing until the next move.
-    void deactivating() override { qmw.statusBar()->clearMessage(); }
+    /// Follows the window's changes from now on; shows nothing until the next move.
+    void activating() override;
+    /// Clears the status bar.
+    void deactivating() override;
+    /// Shows the text now, or at the frame's end if the status bar changed within this frame.
+    void show_soon();
+    void show_now();
 
     const QMainWindow& qmw;
+    /// The widget whose pointer position is shown; null once it is gone.
+    QPointer<Qt_widget> shown_for;
+    QMetaObject::Connection follows_window;
+    /// The pointer's last position over the widget, in pixels.
+    QPoint pointer;
+    bool over_widget = false;
+    /// Runs for a frame after each message; a move meanwhile waits for its end.
+    QBasicTimer frame;
+    bool waiting = false;
 };
+
+inline QString Qt_widget_show_mouse_coordinates::number(double v, double pixel)
+{
+    if (!std::isfinite(v) || !(pixel > 0) || !std::isfinite(pixel))
+        return QString::number(v, 'g', 15);
+    // The decimal places that tell two neighbouring pixels apart; a small slack keeps a pixel of exactly
+    // 0.01 at two places.
+    const int decimals = std::max(0, int(std::ceil(-std::log10(pixel) - 1e-9)));
+    if (v == 0)
+        return QStringLiteral("0");
+    const int leading = int(std::floor(std::log10(std::fabs(v)))); // the power of ten of the first digit
+    const int digits = leading + 1 + decimals;
+    if (digits < 1) {
+        // Below the last decimal: zero, or one unit of it when it rounds up.
+        const double unit = std::pow(10.0, -decimals);
+        return std::fabs(v) < unit / 2 ? QStringLiteral("0") : QString::number(std::copysign(unit, v), 'g', 1);
+    }
+    return QString::number(v, 'g', std::min(digits, 15));
+}
 
 inline void Qt_widget_show_mouse_coordinates::mouseMoveEvent(QMouseEvent* e)
 {
-    const QPoint p = e->position().toPoint();
-    const double x = widget->x_real(p.x());
-    const double y = widget->y_real(p.y());
-    // %1 first, then %2 in what that left: the x text is a number and cannot hold a marker of its own.
-    qmw.statusBar()->showMessage(QStringLiteral("x=%1 y=%2").arg(x, -20, 'g', 15).arg(y, -20, 'g', 15));
+    pointer = e->position().toPoint();
+    over_widget = true;
+    show_soon();
+}
+
+inline void Qt_widget_show_mouse_coordinates::activating()
+{
+    shown_for = widget;
+    over_widget = false;
+    if (!widget)
+        return;
+    follows_window = connect(widget, &Qt_widget::rangesChanged, this, [this] {
+        if (over_widget)
+            show_soon();
+    });
+}
+
+inline void Qt_widget_show_mouse_coordinates::deactivating()
+{
+    disconnect(follows_window);
+    frame.stop();
+    waiting = false;
+    qmw.statusBar()->clearMessage();
+}
+
+inline void Qt_widget_show_mouse_coordinates::show_soon()
+{
+    waiting = true;
+    // The first message of a frame waits only for the event under way to reach every layer: a live pan
+    // moves the picture after the display has seen the move.
+    if (!frame.isActive())
+        frame.start(0, Qt::PreciseTimer, this);
+}
+
+inline void Qt_widget_show_mouse_coordinates::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() != frame.timerId()) {
+        Qt_widget_layer::timerEvent(e);
+        return;
+    }
+    frame.stop();
+    if (!waiting || !shown_for || !is_active())
+        return;
+    show_now();
+    const qreal rate = shown_for->screen() ? shown_for->screen()->refreshRate() : 0;
+    frame.start(int(std::lround(1000 / (rate >= 1 ? rate : 60))), Qt::PreciseTimer, this);
+}
+
+inline void Qt_widget_show_mouse_coordinates::show_now()
+{
+    waiting = false;
+    Qt_widget& w = *shown_for;
+    // The point the screen shows under the pointer: during a live pan the picture is moved on the screen.
+    const QPoint p = pointer - w.shown_shift();
+    const double x = w.x_real(p.x());
+    const double y = w.y_real(p.y());
+    const QString text = QStringLiteral("x=%1 y=%2")
+                             .arg(number(x, w.x_real_dist(1)), -20)
+                             .arg(number(y, w.y_real_dist(1)), -20);
+    QStatusBar* bar = qmw.statusBar();
+    bar->showMessage(text);
+    // Shown now, in a flush of its own: left for later, the message would join the next overlay refresh of
+    // the widget, whose flush would then cover everything between the two.
+    bar->repaint();
 }
 
 } // namespace ZARN

@@ -5,6 +5,7 @@
 #define ZARN_IO_QT_WIDGET_STANDARD_TOOLBAR_H
 
 #include <ZARN/IO/zarn_qt3_export.h>
+#include <ZARN/IO/Zoom_step.h>
 
 #include <QToolBar>
 
@@ -49,8 +50,8 @@ public:
     /// The toolbar itself, as a QToolBar.
     QToolBar* toolbar() { return this; }
 
-    /// The magnification of "Zoom in" (and shrinking of "Zoom out"), about the window's centre.
-    static constexpr double zoom_step = 2.0;
+    /// The magnification of "Zoom in" (and shrinking of "Zoom out"), about the window's centre: ZARN::zoom_step.
+    static constexpr double zoom_step = ZARN::zoom_step;
 
     /// Whether the pan tool pans live: the picture follows the drag instead of a line and a label.
     bool live_panning() const;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The sketchpad's point files: what the reader accepts and refuses, the message of a refusal, the scene
-// keeping its points on every refusal, pipes and named pipes, and files the writer makes read back exactly,
-// never replacing a special file and keeping the old file on a full disk.
+// keeping its points on every refusal, pipes and named pipes, endless ones bounded, and files the writer
+// makes read back exactly, never replacing a special file and keeping the old file on a full or failing disk.
 #include "Point_file.h"
 #include "Sketch_scene.h"
 
 #include "address_space_cap.h"
 #include "pipes_and_limits.h"
+#include "sync_failure.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -15,6 +16,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -23,6 +26,44 @@
 using zarn_demo::Outcome;
 using zarn_demo::Point_file;
 using zarn_demo::Sketch_scene;
+
+namespace {
+
+// A pipe whose writer repeats one line, for ever or a given number of times, as `yes` does: sequential,
+// counting the reads it is asked for.
+class Repeating_pipe : public QIODevice
+{
+public:
+    Repeating_pipe(QByteArray line, qint64 times) : line(std::move(line)), left(times < 0 ? -1 : times * this->line.size())
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+    qint64 reads = 0;     ///< readData() calls
+    qint64 delivered = 0; ///< bytes given
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        ++reads;
+        if (left >= 0)
+            max = std::min(max, left);
+        for (qint64 i = 0; i < max; ++i)
+            data[i] = line[(delivered + i) % line.size()];
+        delivered += max;
+        if (left >= 0)
+            left -= max;
+        return max;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray line;
+    qint64 left; ///< bytes the writer still writes; -1 for ever
+};
+
+} // namespace
 
 class tst_Point_file : public QObject
 {
@@ -37,11 +78,14 @@ private slots:
     void deviceWithoutLineEndsIsRefusedAtItsFirstLine();
     void pipesAreReadToTheirEnd_data();
     void pipesAreReadToTheirEnd();
+    void endlessPipesAreBoundedInBlocks_data();
+    void endlessPipesAreBoundedInBlocks();
     void nameThatIsNotUtf8Opens();
     void writtenFileReadsBackTheSameDoubles();
     void writerRefusesSpecialTargets_data();
     void writerRefusesSpecialTargets();
-    void shortWriteKeepsTheOldFile();
+    void failedWriteKeepsTheOldFile_data();
+    void failedWriteKeepsTheOldFile();
 
 private:
     QString write_file(const QByteArray& content)
@@ -240,6 +284,45 @@ void tst_Point_file::pipesAreReadToTheirEnd()
     }
 }
 
+void tst_Point_file::endlessPipesAreBoundedInBlocks_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<qint64>("times"); // -1: for ever
+    QTest::addColumn<QString>("refusal");  // empty: read whole
+    const QString points = QStringLiteral("holds more than %1 points").arg(Point_file::most_points);
+    const QString bytes = QStringLiteral("is longer than %1 bytes").arg(Point_file::most_bytes);
+    QTest::newRow("a million points") << QByteArray("0.5 0.25\n") << qint64(1000000) << QString();
+    QTest::newRow("as many points as the bound") << QByteArray("1 2\n") << Point_file::most_points << QString();
+    QTest::newRow("endless points, as yes '1 2'") << QByteArray("1 2\n") << qint64(-1) << points;
+    QTest::newRow("endless comments") << QByteArray("# " + QByteArray(1000, 'c') + '\n') << qint64(-1) << bytes;
+    QTest::newRow("endless long lines of points")
+        << QByteArray(QByteArray(5000, ' ') + "1 2\n") << qint64(-1) << bytes;
+}
+
+void tst_Point_file::endlessPipesAreBoundedInBlocks()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(qint64, times);
+    QFETCH(QString, refusal);
+
+    Repeating_pipe pipe(line, times);
+    const Point_file::Result r = Point_file::read(pipe, QStringLiteral("the pipe"));
+    if (refusal.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(qint64(r.points.size()), times);
+    } else {
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith(QStringLiteral("the pipe: ") + refusal), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QStringLiteral("nothing was read")), qPrintable(r.error));
+        QVERIFY(r.points.empty());
+        QVERIFY2(pipe.delivered <= Point_file::most_bytes + 64 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes read").arg(pipe.delivered)));
+    }
+    // In blocks of many lines, not a read a byte or a line.
+    QVERIFY2(pipe.reads <= pipe.delivered / (32 * 1024) + 2,
+             qPrintable(QStringLiteral("%1 reads for %2 bytes").arg(pipe.reads).arg(pipe.delivered)));
+}
+
 void tst_Point_file::nameThatIsNotUtf8Opens()
 {
     // Bytes no UTF-8 decoder keeps: the name must travel as the system's bytes.
@@ -311,8 +394,17 @@ void tst_Point_file::writerRefusesSpecialTargets()
     QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
 }
 
-void tst_Point_file::shortWriteKeepsTheOldFile()
+void tst_Point_file::failedWriteKeepsTheOldFile_data()
 {
+    QTest::addColumn<int>("syncError"); // 0: the disk fills up while the file is written
+    QTest::newRow("a full disk") << 0;
+    QTest::newRow("a failing disk, at the flush") << EIO;
+    QTest::newRow("a full disk learnt of at the flush") << ENOSPC;
+}
+
+void tst_Point_file::failedWriteKeepsTheOldFile()
+{
+    QFETCH(int, syncError);
     QTemporaryDir here;
     const QString path = here.filePath(QStringLiteral("points.txt"));
     const QByteArray old("# the old points\n1 1\n2 2\n");
@@ -327,16 +419,23 @@ void tst_Point_file::shortWriteKeepsTheOldFile()
         points.emplace_back(i / 3.0, -i / 7.0);
     Outcome written;
     {
-        const zarn_test::File_size_limit full(1000);
+        std::optional<zarn_test::File_size_limit> full;
+        std::optional<zarn_test::Sync_failure> failing;
+        if (syncError)
+            failing.emplace(syncError);
+        else
+            full.emplace(1000);
         written = Point_file::write(path, points);
     }
     QVERIFY(!written.ok);
     QVERIFY2(written.error.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(written.error));
-    QVERIFY2(written.error.contains(zarn_test::fileTooLarge()), qPrintable(written.error));
+    const QString reason = syncError ? QString::fromLocal8Bit(std::strerror(syncError)) : zarn_test::fileTooLarge();
+    QVERIFY2(written.error.contains(reason), qPrintable(written.error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);
-    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"points.txt"});
+    QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"points.txt"});
 }
 
 QTEST_GUILESS_MAIN(tst_Point_file)

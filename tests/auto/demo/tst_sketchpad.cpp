@@ -7,6 +7,7 @@
 #include "Demo_views.h"
 #include "Sketch_scene.h"
 #include "Sketchpad_window.h"
+#include "zarn_test.h"
 
 #include <ZARN/IO/Qt_widget.h>
 
@@ -269,9 +270,7 @@ void tst_Sketchpad::wheelZoomsAboutThePointerAndBackReturns()
     const double xmin = w->x_min(), scale = w->x_scal();
     const double wx = w->x_min() + at.x() / w->x_scal();
     const std::size_t points = window->scene()->points().size();
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                  false);
-    QApplication::sendEvent(w, &e);
+    zarn_test::wheel(w, at);
     QCOMPARE(w->x_scal(), scale * 1.25);
     QVERIFY(std::abs((wx - w->x_min()) * w->x_scal() - at.x()) < 1e-6);
     QCOMPARE(window->scene()->points().size(), points); // a host layer took no click from it
@@ -335,8 +334,9 @@ void tst_Sketchpad::coordinateDisplayStandsClearOfTheStatusText()
     QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     QStatusBar* bar = window->statusBar();
+    // The display shows a move once the event has reached every layer.
+    QTRY_VERIFY2(bar->currentMessage().startsWith(QStringLiteral("x=")), qPrintable(bar->currentMessage()));
     const QString readout = bar->currentMessage();
-    QVERIFY2(readout.startsWith(QStringLiteral("x=")), qPrintable(readout));
 
     // The message is drawn from the bar's left, a few pixels in; the permanent text stands at the right.
     QLabel* status = nullptr;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // Picture export: PNG pixel for pixel the on-screen picture and crisp at other scales, SVG and PDF read
 // back by their own readers, the printing pipeline with the widget's pixmap and painter left alone, and
-// every failure reported with its reason and no file left behind: special targets left as they are, and a
-// full disk that keeps the old file.
+// every failure reported with its reason and no file left behind: special targets left as they are, also
+// when they take the file's place while it is drawn, and a full disk or a failed flush that keeps the old
+// file, whose mode and owner a replacement keeps.
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_export.h>
 #include <ZARN/IO/Qt_widget_layer.h>
 
 #include "pipes_and_limits.h"
+#include "sync_failure.h"
 #include "zarn_test.h"
 #include "zarn_test_pdf.h"
 
@@ -21,7 +23,12 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ZARN::Export_result;
 using ZARN::Picture_format;
@@ -175,8 +182,11 @@ private slots:
     void fileTakenWhileDrawingIsReportedAndLeavesNoTemporary();
     void specialTargetsAreRefusedAndLeftAlone_data();
     void specialTargetsAreRefusedAndLeftAlone();
-    void shortWriteIsReportedAndKeepsTheOldFile_data();
-    void shortWriteIsReportedAndKeepsTheOldFile();
+    void failedWriteIsReportedAndKeepsTheOldFile_data();
+    void failedWriteIsReportedAndKeepsTheOldFile();
+    void loopOfLinksIsRefusedAndLeftAlone();
+    void replacedFileKeepsItsModeAndOwner_data();
+    void replacedFileKeepsItsModeAndOwner();
 };
 
 void tst_Export::pngAtScaleOneIsThePixmapPixelForPixel()
@@ -363,11 +373,9 @@ void tst_Export::formatFollowsTheSuffix()
     QFETCH(int, format);
     QFETCH(QByteArray, magic);
 
-    Picture_format found = Picture_format::png;
-    if (format == int(Picture_format::png))
-        found = Picture_format::pdf; // so that a lookup that sets nothing shows
-    QVERIFY(ZARN::picture_format_for(name, found));
-    QCOMPARE(int(found), format);
+    const std::optional<Picture_format> found = ZARN::picture_format_for(name);
+    QVERIFY(found);
+    QCOMPARE(int(*found), format);
 
     Scene s;
     QVERIFY(s.show());
@@ -507,26 +515,42 @@ void tst_Export::failuresAreReportedAndWriteNothing()
 
 void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary_data()
 {
-    exportRunsThePrintingPipeline_data();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("taker"); // what another program puts at the name while the picture is drawn
+    for (const char* name : {"picture.png", "picture.svg", "picture.pdf"})
+        for (const char* taker : {"dir", "fifo", "link to itself"})
+            QTest::addRow("%s, %s", name, taker) << QString::fromLatin1(name) << QString::fromLatin1(taker);
 }
 
 void tst_Export::fileTakenWhileDrawingIsReportedAndLeavesNoTemporary()
 {
     QFETCH(QString, name);
+    QFETCH(QString, taker);
 
     Scene s;
     QVERIFY(s.show());
     QTemporaryDir dir;
     const QString file = dir.filePath(name);
-    // Another program makes a directory of that name while the picture is drawn: the last step, putting
-    // the file in place, fails.
-    QObject::connect(&s.w, &Qt_widget::custom_redraw, &s.w, [&] { QDir(dir.path()).mkdir(name); });
+    // The name was free when the export looked; the last step, putting the file in place, must not replace
+    // what stands there now.
+    QObject::connect(&s.w, &Qt_widget::custom_redraw, &s.w, [&] {
+        if (taker == QLatin1String("dir"))
+            QDir(dir.path()).mkdir(name);
+        else if (taker == QLatin1String("fifo"))
+            zarn_test::makeFifo(file);
+        else
+            QFile::link(name, file);
+    });
 
     const Export_result r = ZARN::export_picture(s.w, file);
     QVERIFY(!r.ok);
     QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
-    QVERIFY(QFileInfo(file).isDir());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{name});
+    if (taker == QLatin1String("link to itself"))
+        QCOMPARE(QFileInfo(file).symLinkTarget(), file);
+    else
+        QCOMPARE(zarn_test::fileKind(file), taker);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
 }
 
 void tst_Export::specialTargetsAreRefusedAndLeftAlone_data()
@@ -580,20 +604,26 @@ void tst_Export::specialTargetsAreRefusedAndLeftAlone()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
 }
 
-void tst_Export::shortWriteIsReportedAndKeepsTheOldFile_data()
+void tst_Export::failedWriteIsReportedAndKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("room"); // bytes the disk takes before it is full
+    QTest::addColumn<int>("room");      // bytes the disk takes before it is full; -1 for no limit
+    QTest::addColumn<int>("syncError"); // what the disk says when the bytes are flushed to it; 0 for success
     for (const char* format : {"png", "svg", "pdf"}) {
-        QTest::addRow("%s, full at once", format) << QString::fromLatin1(format) << 0;
-        QTest::addRow("%s, full after 100 bytes", format) << QString::fromLatin1(format) << 100;
+        const QString f = QString::fromLatin1(format);
+        QTest::addRow("%s, full at once", format) << f << 0 << 0;
+        QTest::addRow("%s, full after 100 bytes", format) << f << 100 << 0;
+        QTest::addRow("%s, input/output error at the flush", format) << f << -1 << EIO;
+        QTest::addRow("%s, disk full at the flush", format) << f << -1 << ENOSPC;
+        QTest::addRow("%s, quota exceeded at the flush", format) << f << -1 << EDQUOT;
     }
 }
 
-void tst_Export::shortWriteIsReportedAndKeepsTheOldFile()
+void tst_Export::failedWriteIsReportedAndKeepsTheOldFile()
 {
     QFETCH(QString, format);
     QFETCH(int, room);
+    QFETCH(int, syncError);
 
     Scene s;
     QVERIFY(s.show());
@@ -607,20 +637,95 @@ void tst_Export::shortWriteIsReportedAndKeepsTheOldFile()
         QCOMPARE(f.write(old), old.size());
     }
     Export_result r;
+    const int syncs = zarn_test::sync_calls;
     {
-        const zarn_test::File_size_limit full(room);
+        std::optional<zarn_test::File_size_limit> full;
+        std::optional<zarn_test::Sync_failure> failing;
+        if (room >= 0)
+            full.emplace(room);
+        if (syncError)
+            failing.emplace(syncError);
         r = ZARN::export_picture(s.w, file);
     }
+    if (syncError)
+        QVERIFY2(zarn_test::sync_calls > syncs, "the bytes were never flushed to the disk");
     QVERIFY(!r.ok);
     QVERIFY2(r.error.startsWith(QStringLiteral("Cannot write ") + file), qPrintable(r.error));
-    QVERIFY2(r.error.endsWith(zarn_test::fileTooLarge()), qPrintable(r.error));
+    const QString reason = syncError ? QString::fromLocal8Bit(std::strerror(syncError)) : zarn_test::fileTooLarge();
+    QVERIFY2(r.error.endsWith(reason), qPrintable(r.error));
     QCOMPARE(head(file, 2 * old.size()), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(file).fileName()});
 
-    // With room again the same export goes through.
-    QVERIFY2(ZARN::export_picture(s.w, file).ok, "no export once the disk has room");
+    // With a disk that stores again the same export goes through.
+    QVERIFY2(ZARN::export_picture(s.w, file).ok, "no export once the disk stores again");
     QVERIFY(head(file, 4) != old.left(4));
+}
+
+void tst_Export::loopOfLinksIsRefusedAndLeftAlone()
+{
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.png"));
+    QVERIFY(QFile::link(file, file));
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.endsWith(QString::fromLocal8Bit(std::strerror(ELOOP))), qPrintable(r.error));
+    QVERIFY(s.log.isEmpty()); // refused before drawing
+    QCOMPARE(QFileInfo(file).symLinkTarget(), file);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(file).fileName()});
+}
+
+void tst_Export::replacedFileKeepsItsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner"); // the file belongs to another user and group
+    QTest::newRow("0644") << 0644 << false;
+    QTest::newRow("0600") << 0600 << false;
+    QTest::newRow("0664") << 0664 << false;
+    QTest::newRow("04755, set-user-ID") << 04755 << false;
+    QTest::newRow("02750, set-group-ID") << 02750 << false;
+    // The process may write a file it may not write only as root.
+    QTest::newRow("0444, read-only") << 0444 << false;
+    QTest::newRow("0000") << 0000 << false;
+    QTest::newRow("0640, another user's") << 0640 << true;
+    QTest::newRow("04755, another user's") << 04755 << true;
+}
+
+void tst_Export::replacedFileKeepsItsModeAndOwner()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    const bool root = ::geteuid() == 0;
+    if (!root && (otherOwner || !(mode & 0200)))
+        QSKIP("needs root: another user's file, or one its owner may not write, is replaced by root only");
+
+    Scene s;
+    QVERIFY(s.show());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.png"));
+    const QByteArray local = QFile::encodeName(file);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("old") == 3);
+    }
+    const uid_t uid = otherOwner ? 4242 : ::geteuid();
+    const gid_t gid = otherOwner ? 4343 : ::getegid();
+    QCOMPARE(::chown(local.constData(), uid, gid), 0);
+    QCOMPARE(::chmod(local.constData(), mode_t(mode)), 0);
+
+    const Export_result r = ZARN::export_picture(s.w, file);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    struct stat st;
+    QCOMPARE(::stat(local.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    QCOMPARE(st.st_uid, uid);
+    QCOMPARE(st.st_gid, gid);
+    QVERIFY(head(file, 4).startsWith("\x89PNG"));
 }
 
 QTEST_MAIN(tst_Export)

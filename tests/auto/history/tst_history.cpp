@@ -12,14 +12,10 @@
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_history;
 
+using zarn_test::Window;
+using zarn_test::windowOf;
+
 namespace {
-
-using Window = QList<double>; // xmin, xmax, ymin, ymax
-
-Window windowOf(const Qt_widget& w)
-{
-    return {w.x_min(), w.x_max(), w.y_min(), w.y_max()};
-}
 
 // A shown 200x200 widget with a history; windows 1, 2, 3 ... are centred on (10 k, 0) at scale 100.
 struct Fixture

@@ -283,11 +283,10 @@ static void sendEvent(Qt_widget& w, const QString& kind)
             : kind == "release"                ? QEvent::MouseButtonRelease
             : kind == "move"                   ? QEvent::MouseMove
                                                : QEvent::MouseButtonDblClick;
-        QMouseEvent e(t, p, g, Qt::LeftButton, kind == "release" ? Qt::NoButton : Qt::LeftButton, {});
-        QApplication::sendEvent(&w, &e);
+        zarn_test::send(&w, t, Qt::LeftButton, kind == "release" ? Qt::NoButton : Qt::LeftButton,
+                        p.toPoint());
     } else if (kind == "wheel") {
-        QWheelEvent e(p, g, QPoint(), QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&w, &e);
+        zarn_test::wheel(&w, p);
     } else if (kind == "key" || kind == "keyup") {
         QKeyEvent e(kind == "key" ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_A, {}, "a");
         QApplication::sendEvent(&w, &e);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The navigation additions on a host window with the standard toolbar: live panning with the pan tool and
-// with the middle button (the screen during the drag against the picture shifted), the keyboard layer with
+// with the middle button (the screen during the drag against the picture shifted, and the picture back in
+// place when the drag's layer goes or the window hides mid-drag), the keyboard layer with
 // the view history, and pinches from a touchpad and a touch screen. Then the four ready layers side by
 // side: the turn in which each sees an event among the host's slots and layers, and switching one off,
 // detaching it, switching it on before it has a widget and attaching it to a second widget.
@@ -277,6 +278,8 @@ private slots:
     void readyLayerSwitchedOnBeforeAttachingWorks_data();
     void readyLayerSwitchedOnBeforeAttachingWorks();
     void keysKeepReachingTheWidgetAfterAToolGivesBackItsFocusPolicy();
+    void livePanGivenUpWhenItsOwnerGoesOrTheWindowHides_data();
+    void livePanGivenUpWhenItsOwnerGoesOrTheWindowHides();
 
 private:
     /// A touch screen for the touch events, registered with Qt as long as the program runs its tests.
@@ -736,6 +739,66 @@ void tst_Navigation::keysKeepReachingTheWidgetAfterAToolGivesBackItsFocusPolicy(
     // Switched off, the layer gives back the policy the widget had before either of them.
     keys.deactivate();
     QCOMPARE(h.w->focusPolicy(), Qt::NoFocus);
+}
+
+// Columns "button" (the pan tool's left drag, live, or the middle button's) and "end" (what happens in the
+// middle of a live drag of (80, 60)).
+void tst_Navigation::livePanGivenUpWhenItsOwnerGoesOrTheWindowHides_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("pan tool, the toolbar deleted") << Qt::LeftButton << QByteArray("delete");
+    QTest::newRow("middle-button pan deleted") << Qt::MiddleButton << QByteArray("delete");
+    QTest::newRow("pan tool, the window hidden and shown") << Qt::LeftButton << QByteArray("hide");
+    QTest::newRow("middle button, the window hidden and shown") << Qt::MiddleButton << QByteArray("hide");
+}
+
+void tst_Navigation::livePanGivenUpWhenItsOwnerGoesOrTheWindowHides()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QByteArray, end);
+
+    Host h;
+    auto* middle = new ZARN::Qt_widget_middle_button_pan(&h.mw, "middle button pan");
+    ZARN::Qt_widget_wheel_zoom wheel;
+    h.toolbar->set_live_panning(true);
+    QVERIFY(h.start({middle, &wheel}));
+    // What the widget shows once the drag's layer is gone: its cursor before the tool and the press.
+    const Qt::CursorShape cursor = h.w->cursor().shape();
+    if (button == Qt::LeftButton)
+        h.use("handtool");
+    const Window window = windowOf(*h.w);
+
+    QTest::mousePress(h.w, button, {}, QPoint(200, 150));
+    QTest::mouseMove(h.w, QPoint(240, 180));
+    QTest::mouseMove(h.w, QPoint(280, 210));
+    QCOMPARE(h.w->shown_shift(), QPoint(80, 60));
+    if (end == "hide") {
+        h.mw.hide();
+        QVERIFY(zarn_test::showActive(&h.mw));
+    } else if (button == Qt::LeftButton) {
+        delete h.toolbar;
+    } else {
+        delete middle;
+    }
+
+    // In place, now and in every later picture; the cursor is no longer the dragging hand.
+    QCOMPARE(h.w->shown_shift(), QPoint());
+    // A window shown again is painted once the window system asks.
+    QTRY_VERIFY(h.screen() == h.picture());
+    h.w->redraw();
+    QCOMPARE(h.screen(), h.picture());
+    QCOMPARE(windowOf(*h.w), window);
+    QVERIFY(h.w->cursor().shape() != Qt::ClosedHandCursor);
+    if (end == "delete")
+        QCOMPARE(h.w->cursor().shape(), cursor);
+    // No release came: the next one ends nothing, and the wheel zooms at once.
+    QTest::mouseRelease(h.w, button, {}, QPoint(280, 210));
+    QCOMPARE(windowOf(*h.w), window);
+    QWheelEvent notch(QPointF(240, 180), QPointF(h.w->mapToGlobal(QPoint(240, 180))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(h.w, &notch);
+    QVERIFY(h.w->x_scal() > 2);
 }
 
 QTEST_MAIN(tst_Navigation)

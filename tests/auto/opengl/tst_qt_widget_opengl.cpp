@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -353,6 +355,7 @@ private slots:
     void wheelZoomsTheScale();
     void keysTurnZoomAndReset_data();
     void keysTurnZoomAndReset();
+    void clickTakesTheFocusWithoutARepaint();
 };
 
 void tst_Qt_widget_OpenGL::constructionKeepsTheArgumentsUntilShown()
@@ -1103,9 +1106,7 @@ void tst_Qt_widget_OpenGL::wheelZoomsTheScale()
     QVERIFY(f.shown());
     QCOMPARE(f.viewer.focusPolicy(), Qt::StrongFocus);
     const int draws = f.cube.draws;
-    QWheelEvent e(QPointF(f.centre()), QPointF(f.viewer.mapToGlobal(f.centre())), QPoint(), angle, Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&f.viewer, &e);
+    zarn_test::wheel(&f.viewer, QPointF(f.centre()), angle);
     QVERIFY2(within(double(f.viewer.s), 2.0 * ratio, 1e-12), qPrintable(QString::number(double(f.viewer.s))));
     QCOMPARE(f.cube.draws, draws + repaints);
 
@@ -1195,4 +1196,37 @@ void tst_Qt_widget_OpenGL::keysTurnZoomAndReset()
     QTest::keyClick(&f.viewer, Qt::Key(key), modifiers);
     const Turn twice = turnOf(times(linearPart(f.viewer.rotation), transposed(before)));
     QVERIFY(within(twice.degrees, 2 * Qt_widget_OpenGL::key_rotation_degrees, 1e-9));
+}
+
+// A host window with a focused line edit beside the viewer: a click on the viewer gives it the keys and
+// draws nothing, and the focus going back draws nothing either.
+void tst_Qt_widget_OpenGL::clickTakesTheFocusWithoutARepaint()
+{
+    Lit_cube cube;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* viewer = new Viewer(2.0, &cube);
+    layout->addWidget(edit);
+    layout->addWidget(viewer);
+    viewer->setMinimumSize(300, 200);
+    QVERIFY(zarn_test::showActive(&window));
+    QVERIFY(QTest::qWaitFor([&] { return cube.draws > 0; }));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    // Whatever Qt still had queued for the first picture.
+    QTest::qWait(50);
+    const int draws = cube.draws;
+
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(150, 100));
+    QTRY_VERIFY(viewer->hasFocus());
+    QTest::qWait(50);
+    QCOMPARE(cube.draws, draws);
+
+    QTest::keyClick(viewer, Qt::Key_Plus);
+    QCOMPARE(cube.draws, draws + 1);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::qWait(50);
+    QCOMPARE(cube.draws, draws + 1);
 }

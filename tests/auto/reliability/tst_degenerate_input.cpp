@@ -14,16 +14,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <climits>
 #include <cmath>
 #include <limits>
 
 using namespace zarn_test::reliability;
+using zarn_test::send;
 
 namespace {
 
@@ -32,13 +31,6 @@ const double not_a_number = std::numeric_limits<double>::quiet_NaN();
 const double dmax = std::numeric_limits<double>::max();
 
 enum class Change { window, const_window, zoom, zoom_about, move_center, set_center };
-
-void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at,
-          Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, m);
-    QApplication::sendEvent(w, &e);
-}
 
 /// A left drag from \a from to \a to, with one move on the way.
 void drag(QWidget* w, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
@@ -217,9 +209,7 @@ void tst_Degenerate_input::degenerateWindowLeavesTheWidgetUsable()
     drag(n.w, QPoint(60, 60), QPoint(60, 60));
     n.button("nolayer")->click();
     send(n.w, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(10, 190));
-    QWheelEvent wheel(QPointF(200, 100), QPointF(n.w->mapToGlobal(QPoint(200, 100))), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(n.w, &wheel);
+    zarn_test::wheel(n.w, QPointF(200, 100));
     drag(n.w, QPoint(20, 20), QPoint(40, 30)); // a host point, then a host drag of it
     drag(n.w, QPoint(40, 30), QPoint(300, 150), Qt::RightButton);
     for (const char* control : {"Zoom in", "Zoom out", "History Back", "History Forward"})

@@ -11,12 +11,10 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointingDevice>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -89,8 +87,7 @@ void Storm::mouse(QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifie
         held |= button;
     else if (type == QEvent::MouseButtonRelease)
         held &= ~Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(pos), QPointF(n.w->mapToGlobal(pos)), button, held, m);
-    QApplication::sendEvent(n.w, &e);
+    zarn_test::send(n.w, type, button, held, pos, m);
     ++sent;
 }
 
@@ -110,9 +107,7 @@ void Storm::step()
             mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, modifiers());
     } else if (r < 720) {
         const QPoint angle(0, chance(50) ? 120 : -120);
-        QWheelEvent e(QPointF(pos), QPointF(n.w->mapToGlobal(pos)), QPoint(), angle, held, modifiers(),
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(n.w, &e);
+        zarn_test::wheel(n.w, QPointF(pos), angle, held, modifiers());
         ++sent;
     } else if (r < 800) {
         static const int keys[] = {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_R,    Qt::Key_Plus,

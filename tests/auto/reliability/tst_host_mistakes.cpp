@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
-// A careless host: a layer that deletes its widget or the window from a handler, a layer attached to a
-// second widget, a redraw asked for while the widget draws, a rangesChanged() receiver that sets the window
-// or deletes the widget or the window, whatever changed the window, calls from a worker thread, and exceptions thrown by the host's drawing code and caught by the host. Each
-// must end in a warning naming the class and the call, or in nothing, and in a widget that still works;
-// the sanitizer build reports any access to what is gone. Last, a cleared history gives its memory back.
+// A careless host: a layer that deletes its widget or the window from a handler, a slot of the drawing
+// signals that does the same, whatever asked for the picture, a layer attached to a second widget, a redraw
+// asked for while the widget draws, a rangesChanged() receiver that sets the window or deletes the widget
+// or the window, whatever changed the window, calls from a worker thread, and exceptions thrown by the
+// host's drawing code and caught by the host. Each must end in a warning naming the class and the call, or
+// in nothing, and in a widget that still works; the sanitizer build reports any access to what is gone.
+// Last, a cleared history gives its memory back.
 #include "Test_access_p.h"
 
 #include "zarn_test.h"
@@ -48,6 +50,12 @@ using ZARN::Kinetic::internal::Qt_widget_2_core;
 // What a worker thread does to a widget; it may attach the layer and export to the file.
 using Widget_call = std::function<void(Qt_widget&, Qt_widget_layer&, const QString&)>;
 Q_DECLARE_METATYPE(Widget_call)
+// A call that redraws the widget.
+using Redrawing_call = std::function<void(Qt_widget&)>;
+Q_DECLARE_METATYPE(Redrawing_call)
+// One of the widget's drawing signals.
+using Drawing_signal = void (Qt_widget::*)();
+Q_DECLARE_METATYPE(Drawing_signal)
 
 namespace {
 
@@ -124,6 +132,29 @@ struct Shown
     }
     std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
     Qt_widget* w = new Qt_widget(window.get());
+};
+
+/// A shown main window with its widget, both on the heap, for a test that deletes one of them.
+struct Doomed
+{
+    Doomed()
+    {
+        window->resize(300, 200);
+        window->setCentralWidget(w);
+        window->show();
+        shown = QTest::qWaitForWindowExposed(window);
+    }
+    /// Deletes the window, with the widget, or the widget alone.
+    void kill(bool whole_window)
+    {
+        if (whole_window)
+            delete window;
+        else
+            delete w.data();
+    }
+    QMainWindow* window = new QMainWindow;
+    QPointer<Qt_widget> w = new Qt_widget(window);
+    bool shown = false;
 };
 
 /// A host with every way of changing the window: the standard toolbar and its history, and the ready
@@ -237,6 +268,8 @@ private slots:
 
     void handlerMayDeleteTheWidgetOrItsWindow_data();
     void handlerMayDeleteTheWidgetOrItsWindow();
+    void drawingSlotMayDeleteTheWidgetOrItsWindow_data();
+    void drawingSlotMayDeleteTheWidgetOrItsWindow();
     void secondAttachIsRefused_data();
     void secondAttachIsRefused();
     void layerOutlivingItsWidgetAttachesAgain_data();
@@ -282,24 +315,17 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     QFETCH(bool, by_key);
     QFETCH(bool, from_slot);
 
-    auto* window = new QMainWindow;
-    window->resize(300, 200);
-    QPointer<Qt_widget> w = new Qt_widget(window);
-    window->setCentralWidget(w);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Doomed d;
+    QVERIFY(d.shown);
+    QMainWindow* window = d.window;
+    const QPointer<Qt_widget>& w = d.w;
 
     // The deleter comes first, so that an ordinary layer and a standard one are still to be served after it.
     Host_layer deleter, later, standard;
     w->attach(&deleter);
     w->attach(&later);
     w->attach_navigation(&standard);
-    const auto kill = [&] {
-        if (whole_window)
-            delete window;
-        else
-            delete w.data();
-    };
+    const auto kill = [&] { d.kill(whole_window); };
     if (from_slot && by_key)
         connect(w, &Qt_widget::s_keyPressEvent, window, kill);
     else if (from_slot)
@@ -326,6 +352,64 @@ void tst_host_mistakes::handlerMayDeleteTheWidgetOrItsWindow()
     QCOMPARE(later.draws, draws_before);
     if (!whole_window)
         delete window;
+}
+
+void tst_host_mistakes::drawingSlotMayDeleteTheWidgetOrItsWindow_data()
+{
+    QTest::addColumn<Drawing_signal>("signal");
+    QTest::addColumn<bool>("whole_window");
+    QTest::addColumn<Redrawing_call>("call");
+
+    const Redrawing_call redraw = [](Qt_widget& w) { w.redraw(); };
+    const std::pair<const char*, Drawing_signal> signals_[] = {{"redraw_on_back", &Qt_widget::redraw_on_back},
+                                                               {"custom_redraw", &Qt_widget::custom_redraw},
+                                                               {"redraw_on_front", &Qt_widget::redraw_on_front}};
+    for (const auto& [name, signal] : signals_)
+        for (bool whole_window : {false, true})
+            QTest::addRow("%s deletes the %s, redraw()", name, whole_window ? "window" : "widget")
+                << signal << whole_window << redraw;
+    // The calls that redraw and then announce the new window.
+    const std::pair<const char*, Redrawing_call> calls[] = {
+        {"set_window()", [](Qt_widget& w) { w.set_window(0, 10, 0, 10); }},
+        {"zoom()", [](Qt_widget& w) { w.zoom(2); }},
+        {"set_center()", [](Qt_widget& w) { w.set_center(1, 1); }},
+        {"move_center()", [](Qt_widget& w) { w.move_center(1, 0); }}};
+    for (const auto& [name, call] : calls)
+        for (bool whole_window : {false, true})
+            QTest::addRow("custom_redraw deletes the %s, %s", whole_window ? "window" : "widget", name)
+                << Drawing_signal(&Qt_widget::custom_redraw) << whole_window << call;
+}
+
+void tst_host_mistakes::drawingSlotMayDeleteTheWidgetOrItsWindow()
+{
+    QFETCH(Drawing_signal, signal);
+    QFETCH(bool, whole_window);
+    QFETCH(Redrawing_call, call);
+
+    Doomed d;
+    QVERIFY(d.shown);
+    Host_layer later;
+    d.w->attach(&later);
+    QSignalSpy announced(d.w.data(), &Qt_widget::rangesChanged);
+    connect(d.w, signal, d.window, [&] { d.kill(whole_window); });
+    const int draws_before = later.draws;
+
+    call(*d.w);
+
+    QVERIFY2(d.w.isNull(), "the slot deleted the widget");
+    QCOMPARE(announced.count(), 0);
+    // The layers draw after redraw_on_back(): a slot of that one leaves them nothing to draw on.
+    if (signal == &Qt_widget::redraw_on_back)
+        QCOMPARE(later.draws, draws_before);
+    if (!whole_window)
+        delete d.window;
+
+    // A new widget draws as ever.
+    Shown again;
+    connect(again.w, &Qt_widget::custom_redraw, again.w,
+            [&] { again.w->get_painter().fillRect(0, 0, 10, 10, QColor(200, 0, 0)); });
+    again.w->redraw();
+    QCOMPARE(again.w->get_pixmap().toImage().pixelColor(5, 5), QColor(200, 0, 0));
 }
 
 void tst_host_mistakes::secondAttachIsRefused_data()
@@ -676,7 +760,7 @@ void tst_host_mistakes::callsFromAnotherThreadAreIgnored()
     QCOMPARE(w.color(), QColor(Qt::black));
     QCOMPARE(w.backgroundColor(), QColor(Qt::white));
     QCOMPARE(w.lineWidth(), 2u);
-    QCOMPARE(Test_access::history_entries(*history).size(), std::size_t(1));
+    QCOMPARE(history->size(), std::size_t(1));
     QCOMPARE(layer.owner(), nullptr);
     QVERIFY(!QFile::exists(file));
     QCOMPARE(zarn_test::differingPixels(w.get_pixmap().toImage(), before), 0);
@@ -865,14 +949,14 @@ void tst_host_mistakes::clearHistoryGivesBackItsMemory()
     ZARN::Qt_widget_history history(s.w);
     for (int i = 0; i < 2000; ++i)
         s.w->move_center(1, 0);
-    QCOMPARE(Test_access::history_entries(history).size(), std::size_t(2000));
+    QCOMPARE(history.size(), std::size_t(2000));
 
     s.w->clear_history();
     QCOMPARE(Test_access::history_entries(history).capacity(), std::size_t(0));
     // The history goes on recording.
     s.w->move_center(1, 0);
     s.w->move_center(1, 0);
-    QCOMPARE(Test_access::history_entries(history).size(), std::size_t(2));
+    QCOMPARE(history.size(), std::size_t(2));
 }
 
 QTEST_MAIN(tst_host_mistakes)

@@ -28,23 +28,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
 
 using namespace zarn_test::reliability;
+using zarn_test::send;
 using ZARN::Kinetic::internal::Qt_core;
 using ZARN::Kinetic::internal::Qt_timer;
 using ZARN::Kinetic::internal::Qt_widget_2_core;
 
 namespace {
-
-void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
-{
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 /// One event of every kind a layer handles, then a full redraw.
 void everyEvent(ZARN::Qt_widget* w)
@@ -54,9 +48,7 @@ void everyEvent(ZARN::Qt_widget* w)
     send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(90, 70));
     send(w, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(90, 70));
     send(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(90, 70));
-    QWheelEvent wheel(QPointF(50, 50), QPointF(w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &wheel);
+    zarn_test::wheel(w, QPointF(50, 50));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
@@ -375,9 +367,7 @@ void tst_Lifetimes::layerOutlivingItsWidgetTouchesNothing()
         break;
     }
     case Work::notch: {
-        QWheelEvent e(QPointF(at), QPointF(n.w->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(n.w, &e);
+        zarn_test::wheel(n.w, QPointF(at));
         break;
     }
     }

@@ -24,6 +24,8 @@
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_layer;
 using ZARN::Qt_widget_standard_toolbar;
+using zarn_test::Window;
+using zarn_test::windowOf;
 
 namespace {
 
@@ -82,26 +84,12 @@ struct Host
     bool exposed = false;
 };
 
-QList<double> windowOf(const Qt_widget& w)
-{
-    return {w.x_min(), w.x_max(), w.y_min(), w.y_max()};
-}
-
 // A move with no button held, as mouse tracking delivers it. QTest::mouseMove warps the X pointer and
 // the motion arrives some time later; this is delivered at once.
 void hover(QWidget* w, QPoint p)
 {
     QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
-}
-
-// Windows computed along different paths agree up to rounding.
-bool sameWindow(const QList<double>& a, const QList<double>& b)
-{
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(a[i] - b[i]) > 1e-12 * (1 + std::abs(b[i])))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -251,18 +239,18 @@ void tst_Standard_toolbar::zoomButtonsZoomAboutTheCentreAndRecord()
     Host h;
     QVERIFY(h.exposed);
     h.widget->set_window(0, 4, 0, 4);
-    const QList<double> before = windowOf(*h.widget);
-    const double cx = (before[0] + before[1]) / 2, cy = (before[2] + before[3]) / 2;
+    const Window before = windowOf(*h.widget);
+    const double cx = (before.xmin + before.xmax) / 2, cy = (before.ymin + before.ymax) / 2;
     const double scale = h.widget->x_scal();
 
-    const double qw = (before[1] - before[0]) / 4, qh = (before[3] - before[2]) / 4;
+    const double qw = (before.xmax - before.xmin) / 4, qh = (before.ymax - before.ymin) / 4;
 
     h.click("Zoom in");
     QCOMPARE(h.widget->x_scal(), 2 * scale);
-    QVERIFY(sameWindow(windowOf(*h.widget), {cx - qw, cx + qw, cy - qh, cy + qh}));
+    QCOMPARE(windowOf(*h.widget), (Window{cx - qw, cx + qw, cy - qh, cy + qh}));
     h.click("Zoom out");
     QCOMPARE(h.widget->x_scal(), scale);
-    QVERIFY(sameWindow(windowOf(*h.widget), before));
+    QCOMPARE(windowOf(*h.widget), before);
 }
 
 void tst_Standard_toolbar::historyButtonsFollowTheHistory()
@@ -272,7 +260,7 @@ void tst_Standard_toolbar::historyButtonsFollowTheHistory()
     h.toolbar->clear_history(); // forget the host's set_window
     h.click("Zoom in");
     QVERIFY(!h.button("History Back")->isEnabled()); // one entry: nothing to go back to
-    const QList<double> first = windowOf(*h.widget);
+    const Window first = windowOf(*h.widget);
     h.click("Zoom in");
     const double zoomedTwice = h.widget->x_scal();
     QVERIFY(h.button("History Back")->isEnabled());
@@ -302,7 +290,7 @@ void tst_Standard_toolbar::clearHistoryDisablesBoth()
     h.click("Zoom in");
     h.click("Zoom in");
     h.click("History Back");
-    const QList<double> window = windowOf(*h.widget);
+    const Window window = windowOf(*h.widget);
     h.toolbar->clear_history();
     QVERIFY(!h.button("History Back")->isEnabled());
     QVERIFY(!h.button("History Forward")->isEnabled());
@@ -314,17 +302,19 @@ void tst_Standard_toolbar::mouseButtonSwitchesTheDisplay()
     Host h;
     QVERIFY(h.exposed);
     hover(h.widget, QPoint(10, 10));
-    QVERIFY(h.mw.statusBar()->currentMessage().startsWith("x="));
+    QTRY_VERIFY(h.mw.statusBar()->currentMessage().startsWith("x="));
 
     h.click("mouse");
     QVERIFY(!h.button("mouse")->isChecked());
     QVERIFY(h.mw.statusBar()->currentMessage().isEmpty());
     hover(h.widget, QPoint(20, 20));
+    // Longer than the display's frame.
+    QTest::qWait(50);
     QVERIFY(h.mw.statusBar()->currentMessage().isEmpty());
 
     h.click("mouse");
     hover(h.widget, QPoint(30, 30));
-    QVERIFY(h.mw.statusBar()->currentMessage().startsWith("x="));
+    QTRY_VERIFY(h.mw.statusBar()->currentMessage().startsWith("x="));
 }
 
 void tst_Standard_toolbar::withoutMainWindowThereIsNoDisplay()

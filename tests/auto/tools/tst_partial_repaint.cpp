@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The tools' overlay refreshes copy only the part of the pixmap their overlay touched. What the X server
 // shows must still be the whole pixmap, pixel for pixel, whatever came between the moves: host redraws,
-// host locks held across a move, drawing without a refresh, the pointer leaving, other tools.
+// host locks held across a move, drawing without a refresh (through a painter kept from long ago too), the
+// pointer leaving, other tools.
 #include "reliability/navigator.h"
 #include "zarn_test.h"
 
@@ -43,7 +44,7 @@ void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::M
 }
 
 // Counts the widget's paint events that asked for less than the whole widget: the partial refresh at work.
-struct Paint_counter : QObject
+struct Partial_paint_counter : QObject
 {
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -102,8 +103,10 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
     n.mw.show();
     QVERIFY(QTest::qWaitForWindowExposed(&n.mw));
     n.w->redraw();
-    Paint_counter paints;
+    Partial_paint_counter paints;
     n.w->installEventFilter(&paints);
+    // As a host that keeps the painter it took once.
+    QPainter& kept = n.w->get_painter();
 
     std::mt19937 gen(seed);
     const auto pick = [&](int k) { return int(gen() % unsigned(k)); };
@@ -150,8 +153,10 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
             n.w->unlock();
             last = QStringLiteral("moves under a host lock");
         } else if (what < 90) {
-            // Drawing left for the next refresh to show, which then must not be one of the overlay only.
-            n.w->get_painter().fillRect(pick(400), pick(280), 12, 12, QColor(40, pick(256), 40));
+            // Drawing left for the next refresh to show, which then must not be one of the overlay only,
+            // also when it goes through the painter that the host took long ago.
+            QPainter& p = pick(2) ? kept : n.w->get_painter();
+            p.fillRect(pick(400), pick(280), 60, 60, QColor(40, pick(256), 40));
             send(n.w, QEvent::MouseMove, point(), Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
             unrefreshed = true;
             last = QStringLiteral("drawing without a refresh, then a move");

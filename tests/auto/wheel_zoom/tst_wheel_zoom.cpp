@@ -22,41 +22,14 @@
 using ZARN::Qt_widget;
 using ZARN::Qt_widget_history;
 using ZARN::Qt_widget_wheel_zoom;
+using zarn_test::Window;
+using zarn_test::windowOf;
 
 namespace {
 
-// Compared to a billionth of the extent: setting a window again refits it about its centre, which may
-// move an edge by the last bits.
-struct Window
-{
-    double xmin, xmax, ymin, ymax;
-    bool operator==(const Window& o) const
-    {
-        const double e = 1e-9 * std::max(xmax - xmin, ymax - ymin);
-        const auto near = [e](double a, double b) { return a == b || std::abs(a - b) <= e; };
-        return near(xmin, o.xmin) && near(xmax, o.xmax) && near(ymin, o.ymin) && near(ymax, o.ymax);
-    }
-};
-
-char* toString(const Window& v)
-{
-    return QTest::toString(QString::asprintf("x %.17g .. %.17g; y %.17g .. %.17g", v.xmin, v.xmax, v.ymin, v.ymax));
-}
-
-Window windowOf(const Qt_widget& w)
-{
-    return Window{w.x_min(), w.x_max(), w.y_min(), w.y_max()};
-}
-
-void wheel(QWidget& w, QPointF at, QPoint angle)
-{
-    QWheelEvent e(at, w.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&w, &e);
-}
-
 void notch(QWidget& w, QPointF at, int delta = 120)
 {
-    wheel(w, at, QPoint(0, delta));
+    zarn_test::wheel(&w, at, QPoint(0, delta));
 }
 
 // A shown 400 by 300 widget with the layer attached and a history recording its windows.
@@ -205,7 +178,7 @@ void tst_Wheel_zoom::deltasZoomInProportion()
     int redraws = 0;
     connect(&f.w, &Qt_widget::custom_redraw, &f.w, [&] { ++redraws; });
 
-    wheel(f.w, QPointF(100, 100), angle);
+    zarn_test::wheel(&f.w, QPointF(100, 100), angle);
     QVERIFY(qAbs(f.w.x_scal() - 4.0 * ratio) <= 1e-12 * 4.0 * ratio);
     QCOMPARE(f.w.y_scal(), f.w.x_scal());
     const int changes = ratio == 1.0 ? 0 : 1;

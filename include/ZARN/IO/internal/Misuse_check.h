@@ -16,7 +16,10 @@ namespace internal {
 
 /*!
   Checks the calls a host makes on one widget against the rules the widget states, and reports a breach
-  on standard error through qWarning, naming the widget's class and the call.
+  as a warning of the logging category "zarn.qt3", naming the widget's class and the call. Every warning of
+  the library goes there, so that a host routes them with a message handler (QMessageLogContext::category)
+  or silences them with QT_LOGGING_RULES="zarn.qt3.warning=false"; by default they reach standard error as
+  any qWarning.
 
   Qt's widgets and painters live on the GUI thread; an operation that draws or changes state and is called
   from another thread does nothing, and only the first such call of each widget warns, so that a worker
@@ -43,7 +46,7 @@ public:
         return false;
     }
 
-    /// Warns "<class of \a owner>::<\a call>: <\a what>".
+    /// Warns "<class of \a owner>::<\a call>: <\a what>" in the category "zarn.qt3".
     static void report(const QObject& owner, const char* call, const char* what);
 
 private:

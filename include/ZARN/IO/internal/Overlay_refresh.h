@@ -14,36 +14,27 @@ namespace internal {
 /*!
   One overlay that a tool draws (erases and draws again) under a lock it takes and releases itself, and the
   region of the widget, in logical pixels, that the overlay may change (touch()). While it lives, the unlock
-  that releases that lock refreshes only that region, when the overlay began with no lock held and with the
-  screen showing all of the pixmap (nothing drawn since the last full refresh). Otherwise, and for every
-  other refresh, the whole pixmap is copied as always. Open it before the tool's first call on the widget
-  (noFill(), the raster operation) and let it go after the last (putting them back), so that none of them
-  counts as drawing of its own. The region must cover every pixel the overlay changes, or the screen keeps
+  that releases that lock may refresh only that region; the widget decides (when the screen showed all of
+  the pixmap as the overlay began, with no lock held). Everything drawn into the pixmap while it lives is
+  taken for the overlay's own. The region must cover every pixel the overlay changes, or the screen keeps
   stale pixels there.
 */
 class Overlay_refresh
 {
 public:
     /// Opens the overlay on \a w; its region is empty until touch().
-    explicit Overlay_refresh(Qt_widget& w) : widget(w), outer(w.overlay), partial(w.Locked == 0 && !w.unshown && !outer)
-    {
-        widget.overlay = this;
-    }
+    explicit Overlay_refresh(Qt_widget& w) : widget(w), outer(w.open_overlay(&region)) {}
     /// Adds \a r, in the widget's logical pixels, to what the overlay changes.
     void touch(const QRegion& r) { region += r; }
     /// Closes the overlay: later refreshes copy the whole pixmap again.
-    ~Overlay_refresh() { widget.overlay = outer; }
+    ~Overlay_refresh() { widget.close_overlay(outer); }
     Overlay_refresh(const Overlay_refresh&) = delete;
     Overlay_refresh& operator=(const Overlay_refresh&) = delete;
 
 private:
-    friend class ZARN::Qt_widget;
-
     Qt_widget& widget;
-    Overlay_refresh* outer;
     QRegion region;
-    /// Whether the refresh may copy the region only.
-    bool partial;
+    const QRegion* outer;
 };
 
 } // namespace internal
