@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: LGPL-3.0-or-later
 # Sets up a Debian 12 machine for libZARN_Qt3, builds it, and runs the demo or the test suite.
-#   ./build.sh demo [ARGS...]   install what is missing, build in build/, run the demo (ARGS go to it)
+#   ./build.sh demo [ARGS...]   install what the demo needs, build the library and the demo alone in build/,
+#                               run the demo (ARGS go to it)
 #   ./build.sh test             install what is missing and run everything CI runs, stopping at the first
-#                               failure: the suite (build-ci/) on X11, the same suite on Wayland, the fuzz
-#                               targets, the suite under the sanitizers
-#   ./build.sh suite            only the suite: build in build-ci/, run every test with CTest
-#   ./build.sh fuzz             only the fuzz targets: build them with clang in build-fuzz/, run each for a while
+#                               failure: the developer suite (build-ci/) on X11, the same suite on Wayland,
+#                               the default configuration's suite (build-default/) on X11, the fuzz targets,
+#                               the developer suite under the sanitizers
+#   ./build.sh suite            only the developer suite: build in build-ci/, run every test with CTest
+#   ./build.sh default          only the default configuration, the one hosts and distributions build: build
+#                               in build-default/, run the tests it has (the package test among them)
+#   ./build.sh fuzz             only the fuzz targets: build them with clang in build-fuzz/, run each over its
+#                               seeds, then fuzz with each for a while
 #   ./build.sh sanitize         only the sanitized suite: build with ZARN_SANITIZE=ON in build-san/, run it
 #   ./build.sh bench [ARGS...]  build in build/ and run bench/zarn-bench with ARGS (--window WxH, --json FILE,
 #                               --quick) under an Xvfb screen wide enough for its windows side by side
+# The configurations are CMakePresets.json's (default, dev, san, fuzz); without this script, where the
+# packages are there, `cmake --workflow --preset dev` configures, builds and runs the developer suite on the
+# display there is. This script adds the packages, the display servers and the timed fuzzing.
 # Debian packages are installed with apt-get (through sudo when not root), and only those dpkg does not
-# already have. ZARN_BUILD_DIR names another build directory for demo, suite, fuzz or sanitize.
+# already have. ZARN_BUILD_DIR names another build directory for demo, suite, default, fuzz or sanitize.
 # ZARN_PLATFORM (xcb or wayland, xcb by default) is the Qt platform of demo, suite and sanitize. On xcb
 # they use the X display there is, or an Xvfb of their own; the suites on wayland always run under a headless
 # Weston of their own, the demo on the Wayland session there is or such a Weston.
 set -euo pipefail
 
-# qt6-svg-dev brings libqt6svg6, which the library links for SVG export; the benchmark compares with
-# QCustomPlot's Qt 6 build.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev
-                libqcustomplot-dev)
+# qt6-svg-dev brings libqt6svg6, which the library links for SVG export.
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-svg-dev)
+# The benchmark's second peer, QCustomPlot's Qt 6 build; the suites build and run the benchmark too.
+PEER_PACKAGES=(libqcustomplot-dev)
 # An X server for the widget tests, Mesa's software OpenGL, PDF pages as images, pkg-config for the
 # package test, Doxygen for the API reference, which a test builds and fails on any warning, Python
 # for the check that the icon sources are what tools/icons/make_icons.py draws, and GMT with GSHHG's
@@ -42,7 +50,7 @@ XVFB_ARGS=(-a -s "-screen 0 1600x1200x24")
 WESTON_ARGS=(--backend=headless-backend.so --width=1600 --height=1200 --idle-time=0 --no-config)
 
 usage() {
-    echo "usage: $0 demo [ARGS...] | test | suite | fuzz | sanitize | bench [ARGS...]" >&2
+    echo "usage: $0 demo [ARGS...] | test | suite | default | fuzz | sanitize | bench [ARGS...]" >&2
     exit 2
 }
 
@@ -67,14 +75,15 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build DIR [CMAKE_ARGS...]: configures this tree (Unix Makefiles unless the directory or CMAKE_GENERATOR says
-# otherwise) and builds. ZARN_SOURCE_DIR names another source directory (the fuzz targets' project).
+# build DIR PRESET [CMAKE_ARGS...]: configures this tree in DIR with CMakePresets.json's PRESET and the
+# CMAKE_ARGS over it (CMake's generator unless CMAKE_GENERATOR names another), and builds it. ZARN_TARGET,
+# when set, is the one target built.
 build() {
-    local dir=$1 generator=()
-    shift
-    [ -f "$dir/CMakeCache.txt" ] || generator=(-G "${CMAKE_GENERATOR:-Unix Makefiles}")
-    cmake -S "${ZARN_SOURCE_DIR:-.}" -B "$dir" "${generator[@]}" "$@"
-    cmake --build "$dir" -j "$jobs"
+    local dir=$1 preset=$2 target=()
+    shift 2
+    [ -z "${ZARN_TARGET:-}" ] || target=(--target "$ZARN_TARGET")
+    cmake --preset "$preset" -B "$dir" "$@"
+    cmake --build "$dir" -j "$jobs" "${target[@]}"
 }
 
 # The packages a program on PLATFORM needs to show its windows, with the server on_display runs it under.
@@ -152,7 +161,8 @@ run_demo() {
         # shellcheck disable=SC2046 # one package a word
         install_missing "${BUILD_PACKAGES[@]}" $(platform_packages "$platform")
     fi
-    build "$dir" -DZARN_BUILD_EXAMPLES=ON
+    # The default configuration without tests and benchmark, and of it only the demo and what it links.
+    ZARN_TARGET=zarn-demo build "$dir" default -DZARN_BUILD_TESTS=OFF -DZARN_BUILD_BENCH=OFF
     program=$dir/examples/zarn-demo/zarn-demo
     [ -z "$session" ] || QT_QPA_PLATFORM=$session exec "$program" "$@"
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
@@ -173,17 +183,15 @@ run_demo() {
     QT_QPA_PLATFORM=$platform on_display "$platform" "$program" "${shot[@]}" "$@"
 }
 
-# run_tests DIR PLATFORM [CMAKE_ARGS...]: builds in DIR and runs every test there on the Qt platform PLATFORM.
+# run_tests DIR PLATFORM PRESET: builds PRESET (default, dev or san) in DIR and runs every test there on
+# the Qt platform PLATFORM.
 run_tests() {
-    local dir=$1 platform=$2
-    shift 2
+    local dir=$1 platform=$2 preset=$3
     # shellcheck disable=SC2046 # one package a word
-    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" $(platform_packages "$platform")
-    # Everything, whatever an earlier configuration of DIR switched off, as a developer build: the tests'
-    # access to private state and the precondition checks. The platform is a setting of the build directory;
-    # a change only writes CTest's files anew.
-    build "$dir" -DZARN_TEST_PLATFORM="$platform" -DZARN_BUILD_TESTS=ON -DZARN_BUILD_EXAMPLES=ON \
-        -DZARN_BUILD_BENCH=ON -DZARN_DEVELOPER_BUILD=ON "$@"
+    install_missing "${BUILD_PACKAGES[@]}" "${PEER_PACKAGES[@]}" "${TEST_PACKAGES[@]}" $(platform_packages "$platform")
+    # The preset switches everything its configuration has on, whatever an earlier configuration of DIR
+    # switched off. The platform is a setting of the build directory; a change only writes CTest's files anew.
+    build "$dir" "$preset" -DZARN_TEST_PLATFORM="$platform"
     cd "$dir"
     # Qt wants a private runtime directory; root shells and CI have none.
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
@@ -192,20 +200,21 @@ run_tests() {
     on_display "$platform" ctest --output-on-failure -j "$jobs"
 }
 
-# Runs every fuzz target for FUZZ_SECONDS at once, from its seeds in tests/fuzz/corpus and what earlier runs
-# in DIR found. A crash, a sanitizer report or an allocation past a target's bound fails it; the input that
-# did it is saved in DIR/artifacts.
+# Runs every fuzz target over its seeds (CTest), then all for FUZZ_SECONDS at once, from the seeds in
+# tests/fuzz/corpus and what earlier runs in DIR found. A crash, a sanitizer report or an allocation past a
+# target's bound fails it; the input that did it is saved in DIR/artifacts.
 run_fuzz() {
     local dir=$1 target pids=() failed=0 passed=0 i dict
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
-    ZARN_SOURCE_DIR=tests/fuzz build "$dir" -DCMAKE_CXX_COMPILER=clang++
+    build "$dir" fuzz
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
     mkdir -p "$dir/artifacts"
     for target in "${FUZZ_TARGETS[@]}"; do
         mkdir -p "$dir/corpus/$target"
         dict=()
         [ ! -f "tests/fuzz/$target.dict" ] || dict=(-dict="tests/fuzz/$target.dict")
         note "fuzzing $target for ${FUZZ_SECONDS} s"
-        "$dir/fuzz_$target" -max_total_time="$FUZZ_SECONDS" -max_len=262144 -timeout=10 -print_final_stats=1 "${dict[@]}" \
+        "$dir/tests/fuzz/fuzz_$target" -max_total_time="$FUZZ_SECONDS" -max_len=262144 -timeout=10 -print_final_stats=1 "${dict[@]}" \
             -artifact_prefix="$dir/artifacts/$target-" "$dir/corpus/$target" "tests/fuzz/corpus/$target" \
             >"$dir/fuzz_$target.log" 2>&1 &
         pids+=($!)
@@ -235,8 +244,8 @@ run_bench() {
         prev=$a
     done
     [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || usage
-    install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
-    build "$dir" -DZARN_BUILD_BENCH=ON
+    install_missing "${BUILD_PACKAGES[@]}" "${PEER_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    ZARN_TARGET=zarn-bench build "$dir" default -DZARN_BUILD_TESTS=OFF -DZARN_BUILD_BENCH=ON
     # Twice the width, and room below the widget for the host's toolbar and status bar.
     xvfb-run -a -s "-screen 0 $((2 * BASH_REMATCH[1] + 100))x$((BASH_REMATCH[2] + 300))x24" "$dir/bench/zarn-bench" "$@"
 }
@@ -250,17 +259,19 @@ mode=$1
 shift
 case $mode in
     demo) run_demo "$(realpath -m "${ZARN_BUILD_DIR:-build}")" "$@" ;;
-    # Each part in a subshell of its own: the suite changes into its build directory. The suite runs on
-    # X11 and on Wayland in the same build; the sanitized suite, on X11 alone, comes last, so that a CTest
-    # summary ends the output.
+    # Each part in a subshell of its own: the suite changes into its build directory. The developer suite
+    # runs on X11 and on Wayland in the same build, the default configuration's on X11; the sanitized
+    # suite, on X11 alone, comes last, so that a CTest summary ends the output.
     test) [ $# -eq 0 ] || usage
-          (run_tests "$(realpath -m build-ci)" xcb) && (run_tests "$(realpath -m build-ci)" wayland) \
+          (run_tests "$(realpath -m build-ci)" xcb dev) && (run_tests "$(realpath -m build-ci)" wayland dev) \
+              && (run_tests "$(realpath -m build-default)" xcb default) \
               && (run_fuzz "$(realpath -m build-fuzz)") \
-              && (run_tests "$(realpath -m build-san)" xcb -DZARN_SANITIZE=ON) ;;
-    suite) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" "$platform" ;;
+              && (run_tests "$(realpath -m build-san)" xcb san) ;;
+    suite) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-ci}")" "$platform" dev ;;
+    default) [ $# -eq 0 ] || usage; run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-default}")" "$platform" default ;;
     fuzz) [ $# -eq 0 ] || usage; run_fuzz "$(realpath -m "${ZARN_BUILD_DIR:-build-fuzz}")" ;;
     sanitize) [ $# -eq 0 ] || usage
-              run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-san}")" "$platform" -DZARN_SANITIZE=ON ;;
+              run_tests "$(realpath -m "${ZARN_BUILD_DIR:-build-san}")" "$platform" san ;;
     bench) run_bench "$(realpath -m "${ZARN_BUILD_DIR:-build}")" "$@" ;;
     *) usage ;;
 esac

@@ -6,12 +6,14 @@
 
 #include <ZARN/Color.h>
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace zarn_demo {
 
@@ -25,12 +27,20 @@ const QColor body_colours[] = {
     {203, 75, 22}, {42, 161, 152}, {108, 113, 196}, {181, 137, 0},
 };
 
+Kinetic_window::Clock monotonic_clock()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return [timer] { return timer.nsecsElapsed(); };
+}
+
 } // namespace
 
-Kinetic_window::Kinetic_window(Demo_views* views)
+Kinetic_window::Kinetic_window(Demo_views* views, Clock clock)
     // A unit of margin around the box, so that a body on a wall is not cut by the widget's edge.
     : Qt_window_2(-1, 11, -1, 11),
       points_(Bouncing_points::sample()),
+      clock_(clock ? std::move(clock) : monotonic_clock()),
       core_listener_(button_handler(), this),
       timer_listener_(&timer_, this),
       picture_listener_(widget(), this)
@@ -95,8 +105,7 @@ void Kinetic_window::run(int direction, double until)
     until_ = until;
     if (!running_) {
         running_ = true;
-        clock_.start();
-        advanced_ns_ = 0;
+        advanced_ns_ = clock_();
         // On a schedule rather than chained from tick to tick, so that the pictures keep their pace.
         timer_.run_every(frame_seconds);
     }
@@ -112,7 +121,7 @@ void Kinetic_window::advance()
 {
     if (!running_)
         return;
-    const qint64 now = clock_.nsecsElapsed();
+    const qint64 now = clock_();
     t_ += direction_ * speed() * double(now - advanced_ns_) * 1e-9;
     advanced_ns_ = now;
     if (direction_ > 0 && t_ >= until_) {

@@ -12,7 +12,9 @@
 #include <ZARN/Kinetic/IO/Qt_widget_2_core.h>
 #include <ZARN/Kinetic/IO/Qt_window_2.h>
 
-#include <QElapsedTimer>
+#include <QtGlobal>
+
+#include <functional>
 
 namespace zarn_demo {
 
@@ -24,10 +26,10 @@ class Demo_views;
   and stops halfway to the bounce after. Faster and Slower double and halve the speed (from 1/8 to 16
   times real time) and leave the run as it is.
 
-  Simulated time is wall time times the speed: it is taken from a monotonic clock (QElapsedTimer), not
-  counted in ticks, so a late or slow tick shows the right time. The kinetic timer only paces the
-  pictures, one every frame_seconds of real time at most while a run is on; each tick advances the time
-  by what the clock measured since the last one and redraws. Every button first brings the time up to
+  Simulated time is real time times the speed: it is read from a clock (by default a monotonic one,
+  QElapsedTimer), not counted in ticks, so a late or slow tick shows the right time. The kinetic timer
+  only paces the pictures, one every frame_seconds of real time at most while a run is on; each tick
+  advances the time by what the clock measured since the last one and redraws. Every button first brings the time up to
   the moment it was pressed. The listeners are members, so they leave before the window's core and
   widget do.
 */
@@ -41,8 +43,12 @@ public:
     /// Real seconds between two pictures of a run.
     static constexpr double frame_seconds = 0.04;
 
-    /// \a views fills the View menu and must outlive the window.
-    explicit Kinetic_window(Demo_views* views);
+    /// Nanoseconds since some fixed moment; it never goes back.
+    using Clock = std::function<qint64()>;
+
+    /// \a views fills the View menu and must outlive the window. \a clock is the real time a run reads,
+    /// a monotonic clock unless given.
+    explicit Kinetic_window(Demo_views* views, Clock clock = {});
 
     double time() const { return t_; }
     bool is_running() const { return running_; }
@@ -89,8 +95,8 @@ private:
     ZARN::Kinetic::Qt_timer timer_;
     double t_ = 0;
     int speed_ = 0;          ///< the speed is 2^speed_
-    QElapsedTimer clock_;    ///< runs during a run
-    qint64 advanced_ns_ = 0; ///< the clock's reading that t_ stands for
+    Clock clock_;
+    qint64 advanced_ns_ = 0; ///< the clock's reading that t_ stands for during a run
     int direction_ = 1;
     double until_ = 0; ///< a forward run stops at this time
     bool running_ = false;

@@ -8,6 +8,8 @@
 #   demo         checks that the installed demo does not look for its help pages in the source tree and
 #                shows the installed ones (its screenshot checked with CHECK_PNG)
 #   libraries    checks the installed libraries' sonames, symlinks and exported symbols
+#   subdirectory configures subdirectory/, a host that adds SOURCE_DIR with add_subdirectory, in
+#                BUILD_DIR/package-subdirectory; it fails when the tree brings programs or tests of its own
 # SANITIZE_FLAGS, when the tree was built with sanitizers, are given to the programs built against PREFIX.
 cmake_minimum_required(VERSION 3.25)
 
@@ -75,6 +77,12 @@ elseif(STEP STREQUAL "cmake_host")
     file(STRINGS ${HOST_DIR}/CMakeCache.txt found REGEX "^ZARN_Qt3_DIR:")
     expect("package used" "${found}" "ZARN_Qt3_DIR:PATH=${libdir}/cmake/ZARN_Qt3")
     run(${CMAKE_COMMAND} --build ${HOST_DIR} ${config_args})
+
+elseif(STEP STREQUAL "subdirectory")
+    set(dir ${BUILD_DIR}/package-subdirectory)
+    file(REMOVE_RECURSE "${dir}")
+    run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/subdirectory -B ${dir} -G ${GENERATOR}
+        -DCMAKE_CXX_COMPILER=${CXX} -DZARN_SOURCE_DIR=${SOURCE_DIR})
 
 elseif(STEP STREQUAL "pkg_config")
     if(NOT PKG_CONFIG)

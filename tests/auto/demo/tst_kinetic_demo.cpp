@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // The kinetic view: the closed-form bounces, and the playback buttons clicked on the window as a user
-// does, with the kinetic timer running the simulation.
+// does, with the kinetic timer running the simulation on a clock the test moves.
 #include "Bouncing_points.h"
 #include "Demo_views.h"
 #include "Kinetic_window.h"
 
 #include <ZARN/Kinetic/IO/internal/Qt_widget_2_core.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
@@ -31,8 +30,8 @@ private slots:
     void playThroughStopsPastTheBounceAndBeforeTheNext();
     void reverseRunsBackAndStopGoesBackToTimeZero();
     void fasterAndSlowerChangeTheSpeedWithinTheirLimits();
-    void shownTimeIsWallTimeTimesTheSpeed_data();
-    void shownTimeIsWallTimeTimesTheSpeed();
+    void shownTimeIsClockTimeTimesTheSpeed_data();
+    void shownTimeIsClockTimeTimesTheSpeed();
     void pictureShowsEveryBody();
 
 private:
@@ -43,8 +42,12 @@ private:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    /// Moves the window's clock on by \a seconds; a run sees it at its next tick or button.
+    void pass(double seconds) { now_ns += qint64(seconds * 1e9); }
+
     zarn_demo::Demo_views views;
     Kinetic_window* window = nullptr;
+    qint64 now_ns = 0;
 };
 
 void tst_Kinetic_demo::bodiesStayInTheBoxAndTurnAtTheBounce_data()
@@ -85,11 +88,12 @@ void tst_Kinetic_demo::bodiesStayInTheBoxAndTurnAtTheBounce()
 
 void tst_Kinetic_demo::init()
 {
-    window = new Kinetic_window(&views);
+    now_ns = 0;
+    window = new Kinetic_window(&views, [this] { return now_ns; });
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    // The fastest speed, so that a run to the first bounce takes a fraction of a second.
+    // The fastest speed, so that a second of the clock is 16 of simulated time.
     for (int i = 0; i < 4; ++i)
         click("Faster");
 }
@@ -99,11 +103,13 @@ void tst_Kinetic_demo::playToStopsExactlyAtTheNextBounce()
     const double bounce = window->simulation().next_bounce(0);
     click("Play to");
     QVERIFY(window->is_running());
+    pass(100);
     QTRY_VERIFY_WITH_TIMEOUT(!window->is_running(), 10000);
     QCOMPARE(window->time(), bounce);
 
     // From there, the next Play to reaches the following bounce.
     click("Play to");
+    pass(100);
     QTRY_VERIFY_WITH_TIMEOUT(!window->is_running(), 10000);
     QCOMPARE(window->time(), window->simulation().next_bounce(bounce));
 }
@@ -112,6 +118,7 @@ void tst_Kinetic_demo::playThroughStopsPastTheBounceAndBeforeTheNext()
 {
     const double bounce = window->simulation().next_bounce(0);
     click("Play through");
+    pass(100);
     QTRY_VERIFY_WITH_TIMEOUT(!window->is_running(), 10000);
     QVERIFY2(window->time() > bounce && window->time() < window->simulation().next_bounce(bounce),
              qPrintable(QString::number(window->time())));
@@ -120,17 +127,20 @@ void tst_Kinetic_demo::playThroughStopsPastTheBounceAndBeforeTheNext()
 void tst_Kinetic_demo::reverseRunsBackAndStopGoesBackToTimeZero()
 {
     click("Reverse");
-    QTRY_VERIFY_WITH_TIMEOUT(window->time() < -1, 10000);
+    pass(0.25);
+    QTRY_COMPARE_WITH_TIMEOUT(window->time(), -4.0, 10000);
     click("Pause");
-    const double paused = window->time();
+    pass(1);
     QTest::qWait(200);
-    QCOMPARE(window->time(), paused);
+    QCOMPARE(window->time(), -4.0);
 
     click("Play");
-    QTRY_VERIFY_WITH_TIMEOUT(window->time() > paused, 10000);
+    pass(0.125);
+    QTRY_COMPARE_WITH_TIMEOUT(window->time(), -2.0, 10000);
     click("Stop");
     QVERIFY(!window->is_running());
     QCOMPARE(window->time(), 0.0);
+    pass(1);
     QTest::qWait(200);
     QCOMPARE(window->time(), 0.0);
 }
@@ -147,7 +157,7 @@ void tst_Kinetic_demo::fasterAndSlowerChangeTheSpeedWithinTheirLimits()
     QCOMPARE(window->speed(), 1.0 / 4);
 }
 
-void tst_Kinetic_demo::shownTimeIsWallTimeTimesTheSpeed_data()
+void tst_Kinetic_demo::shownTimeIsClockTimeTimesTheSpeed_data()
 {
     QTest::addColumn<int>("slower");
     QTest::addColumn<double>("speed");
@@ -156,7 +166,7 @@ void tst_Kinetic_demo::shownTimeIsWallTimeTimesTheSpeed_data()
     QTest::newRow("half") << 5 << 0.5;
 }
 
-void tst_Kinetic_demo::shownTimeIsWallTimeTimesTheSpeed()
+void tst_Kinetic_demo::shownTimeIsClockTimeTimesTheSpeed()
 {
     QFETCH(int, slower);
     QFETCH(double, speed);
@@ -164,23 +174,14 @@ void tst_Kinetic_demo::shownTimeIsWallTimeTimesTheSpeed()
         click("Slower");
     QCOMPARE(window->speed(), speed);
 
-    // Counted in ticks, a run fell behind by every millisecond a tick came late or a picture took; the
-    // clock does not. The run starts somewhere inside the Play click and ends somewhere inside the Pause
-    // click, whose delivery and pictures take their time on a loaded machine: its wall time lies between
-    // the time from the end of the one to the start of the other and the time over both.
-    QElapsedTimer wall;
-    wall.start();
+    // Counted in ticks, a run fell behind by every tick that came late or never came; read from the clock
+    // it does not: the clock moves on once with ticks to follow it and once with none before the Pause.
     click("Play");
-    const double played = wall.nsecsElapsed() * 1e-9;
-    QTest::qWait(1500);
-    const double pausing = wall.nsecsElapsed() * 1e-9;
+    pass(0.5);
+    QTRY_COMPARE_WITH_TIMEOUT(window->time(), 0.5 * speed, 10000);
+    pass(1);
     click("Pause");
-    const double paused = wall.nsecsElapsed() * 1e-9;
-    const double shortest = pausing - played, longest = paused;
-    const double t = window->time(), tolerance = 0.03 * speed + 0.01;
-    QVERIFY2(
-        t > speed * shortest - tolerance && t < speed * longest + tolerance,
-        qPrintable(QStringLiteral("t = %1 after %2 to %3 s at speed %4").arg(t).arg(shortest).arg(longest).arg(speed)));
+    QCOMPARE(window->time(), 1.5 * speed);
 }
 
 void tst_Kinetic_demo::pictureShowsEveryBody()

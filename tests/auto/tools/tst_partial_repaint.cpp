@@ -183,11 +183,13 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
                                  .arg(last)
                                  .arg(stale)));
     }
-    // Otherwise the storm proved nothing about the partial refresh.
-    QVERIFY2(paints.partial > 20, qPrintable(QStringLiteral("%1 partial paints").arg(paints.partial)));
+    // Wayland paints at the compositor's frames, as many as a loaded machine gives the storm, and compares
+    // nothing.
     if (!zarn_test::platformGrabsScreen())
         QSKIP("Wayland gives a client none of the compositor's pixels: what the partial paints left on screen "
               "can only be compared with the pixmap through the X server");
+    // Otherwise the storm's comparisons proved nothing about the partial refresh.
+    QVERIFY2(paints.partial > 20, qPrintable(QStringLiteral("%1 partial paints").arg(paints.partial)));
     if (unrefreshed)
         n.w->do_paint();
     const QImage before = onScreen(n);
