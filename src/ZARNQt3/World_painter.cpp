@@ -233,7 +233,7 @@ void World_painter::draw_clipped_line(double x0, double y0, double x1, double y1
 
 // ---- Polylines and polygons
 
-void World_painter::draw_polyline(const QPointF* points, qsizetype n)
+bool World_painter::map_to_scratch(const QPointF* points, qsizetype n, bool& all_outside)
 {
     pixel_scratch.resize(std::size_t(n));
     bool all_inside = true;
@@ -244,11 +244,18 @@ void World_painter::draw_polyline(const QPointF* points, qsizetype n)
         all_inside = all_inside && inside(q);
         common &= side_of(q, clip);
     }
-    if (all_inside) {
+    all_outside = common != 0;
+    return all_inside;
+}
+
+void World_painter::draw_polyline(const QPointF* points, qsizetype n)
+{
+    bool all_outside = false;
+    if (map_to_scratch(points, n, all_outside)) {
         p->drawPolyline(pixel_scratch.data(), int(n));
         return;
     }
-    if (common)
+    if (all_outside)
         return;
     draw_clipped_polyline(points, n);
 }
@@ -287,20 +294,12 @@ void World_painter::draw_clipped_polyline(const QPointF* points, qsizetype n)
 void World_painter::draw_polygon(const QPointF* points, qsizetype n)
 {
     give_brush_back();
-    pixel_scratch.resize(std::size_t(n));
-    bool all_inside = true;
-    unsigned common = ~0u;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF q = map(points[i].x(), points[i].y());
-        pixel_scratch[std::size_t(i)] = q;
-        all_inside = all_inside && inside(q);
-        common &= side_of(q, clip);
-    }
-    if (all_inside) {
+    bool all_outside = false;
+    if (map_to_scratch(points, n, all_outside)) {
         p->drawPolygon(pixel_scratch.data(), int(n), Qt::OddEvenFill);
         return;
     }
-    if (common || !finite(points, n))
+    if (all_outside || !finite(points, n))
         return;
     clip_in.clear();
     for (qsizetype i = 0; i < n; ++i)

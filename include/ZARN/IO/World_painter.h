@@ -169,6 +169,9 @@ private:
     bool clip_line(const internal::Pixel_ld& a, const internal::Pixel_ld& b, long double t0, long double t1,
                    internal::Pixel_ld& e0, internal::Pixel_ld& e1, bool& cut0, bool& cut1) const;
     void draw_clipped_line(double x0, double y0, double x1, double y1, long double t0, long double t1);
+    /// Maps the \a n world points into pixel_scratch. True when all of them lie in the clip rectangle;
+    /// \a all_outside tells whether all lie beyond one of its edges, where nothing of the shape can show.
+    bool map_to_scratch(const QPointF* points, qsizetype n, bool& all_outside);
     void draw_clipped_polyline(const QPointF* points, qsizetype n);
     /// Clips the closed polygon in clip_in to the clip rectangle, as an area, and draws what is left.
     void fill_clipped_polygon();
