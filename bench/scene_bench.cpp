@@ -89,8 +89,9 @@ Lines shorelines(const char* resolution)
     if (gmt.isEmpty())
         return l;
     QProcess coast;
-    coast.start(gmt, {QStringLiteral("coast"), QStringLiteral("-Rd"), QStringLiteral("-D") + QLatin1String(resolution),
-                      QStringLiteral("-W"), QStringLiteral("-M")});
+    coast.start(gmt,
+                {QStringLiteral("coast"), QStringLiteral("-Rd"), QStringLiteral("-D") + QLatin1String(resolution),
+                 QStringLiteral("-W"), QStringLiteral("-M")});
     if (!coast.waitForFinished(600000) || coast.exitCode() != 0)
         return l;
     zarn_demo::Map_file::Result r =
@@ -272,7 +273,8 @@ void bench_index_choice(const Lines& l, const ZARN::Qt_widget_scene& scene)
         const Index::Box b{r.left(), r.top(), r.right(), r.bottom()};
         std::size_t sink = 0;
         record("", std::string("index query, packed Hilbert R-tree, ") + v.name + ", " + l.name, measure([&] {
-                   index.visit(b, [&](std::uint32_t i) { sink += i; }, [&](std::uint32_t i) { sink += i; });
+                   index.visit(
+                       b, [&](std::uint32_t i) { sink += i; }, [&](std::uint32_t i) { sink += i; });
                }));
         record("", std::string("index query, uniform grid, ") + v.name + ", " + l.name,
                measure([&] { sink += grid->query(r); }));
@@ -292,7 +294,7 @@ void bench_merging(const Lines& l, Ours& ours)
     record_beside_floor("scene_merged_redraw/all/" + l.name, "scene redraw, merged, all visible, " + l.name,
                         [&] { redraw_until_shown(w); });
     note_value("vertices drawn merged / exact, all visible, " + l.name,
-              double(ours.scene->drawn_vertices()) / double(exact_vertices));
+               double(ours.scene->drawn_vertices()) / double(exact_vertices));
     ours.scene->set_merging(false);
     std::size_t lit = 0, differ = 0;
     for (int y = 0; y < exact.height(); ++y)
@@ -512,12 +514,19 @@ QString scene_table(const std::vector<int>& sizes)
     for (std::size_t i = 0; i < scene_names.size(); ++i)
         s << "---:|";
     s << "\n";
-    const auto row = [&](const std::string& name, const char* target, const std::function<double(const std::string&)>& f) {
+    const auto row = [&](const std::string& name, const char* target,
+                         const std::function<double(const std::string&)>& f) {
         s << "| " << name.c_str() << " | " << target << " |";
         for (const std::string& n : scene_names) {
             const double v = f(n);
             char buf[32];
-            std::snprintf(buf, sizeof buf, v >= 100 ? "%.0f" : v >= 10 ? "%.1f" : v >= 1 ? "%.2f" : v >= 0.01 ? "%.3f" : "%.2g", v);
+            std::snprintf(buf, sizeof buf,
+                          v >= 100        ? "%.0f"
+                              : v >= 10   ? "%.1f"
+                              : v >= 1    ? "%.2f"
+                              : v >= 0.01 ? "%.3f"
+                                          : "%.2g",
+                          v);
             s << " " << (std::isfinite(v) && v > 0 ? buf : "") << " |";
         }
         s << "\n";

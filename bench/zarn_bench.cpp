@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 // zarn-bench: what navigation costs on the drawing widget, next to the physical floor (copying and drawing
-// pixels) and to QGraphicsView and QCustomPlot holding the same scene. Every figure is the median of many timed repetitions
-// after a warm-up, with the inter-quartile range beside it; the ratios that matter are taken within one run,
-// so that they compare like with like on whatever machine runs it.
+// pixels) and to QGraphicsView and QCustomPlot holding the same scene. Every figure is the median of many
+// timed repetitions after a warm-up, with the inter-quartile range beside it; the ratios that matter are
+// taken within one run, so that they compare like with like on whatever machine runs it.
 
 #include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/Qt_widget_OpenGL.h>
@@ -447,8 +447,10 @@ void bench_world_drawing(const std::vector<int>& sizes)
                 record("world_" + what + suffix, what + " through the operators" + view, f);
                 record("raw_" + what + suffix, what + " through raw QPainter calls" + view, raw_figure);
             };
-            record_pair("segments", [&] { world(lines); }, raw_lines);
-            record_pair("points", [&] { world(points); }, raw_discs);
+            record_pair(
+                "segments", [&] { world(lines); }, raw_lines);
+            record_pair(
+                "points", [&] { world(points); }, raw_discs);
         }
     }
     w.unlock();
@@ -836,7 +838,8 @@ QString table(const std::vector<int>& sizes)
         for (const char* view : {"", "_zoomed"}) {
             const std::string name = std::string("world_") + what + view + " / raw_" + what + view;
             ratio_row(name.c_str(), *view ? "< 1" : "≤ 1.10", [&, what, view](const std::string& n) {
-                return med(std::string("world_") + what + view + "/" + n) / med(std::string("raw_") + what + view + "/" + n);
+                return med(std::string("world_") + what + view + "/" + n) /
+                    med(std::string("raw_") + what + view + "/" + n);
             });
         }
     // A peer's figure against ours, each over the floor measured beside it.
@@ -893,7 +896,8 @@ QString marker_fault(const QString& page)
         const QString at = QStringLiteral("line %1: ").arg(i + 1);
         const QRegularExpressionMatch b = begin.match(line), e = end.match(line);
         if (!b.hasMatch() && !e.hasMatch()) {
-            if (line.contains(QLatin1String("<!-- zarn-bench")) || line.contains(QLatin1String("<!-- end of zarn-bench")))
+            if (line.contains(QLatin1String("<!-- zarn-bench")) ||
+                line.contains(QLatin1String("<!-- end of zarn-bench")))
                 return at + QStringLiteral("a marker shares its line with other text");
             continue;
         }
@@ -1046,7 +1050,7 @@ int main(int argc, char** argv)
     if (!markdown.isEmpty()) {
         QString page;
         const QString fault = check_only && !QFile::exists(markdown) ? markdown + QStringLiteral(": no such file")
-                                                                      : read_page(markdown, page);
+                                                                     : read_page(markdown, page);
         if (!fault.isEmpty()) {
             std::fprintf(stderr, "zarn-bench: %s\n", qPrintable(fault));
             return 1;

@@ -298,7 +298,7 @@ void Qt_widget_OpenGL::focusInEvent(QFocusEvent*) {}
 void Qt_widget_OpenGL::focusOutEvent(QFocusEvent*) {}
 
 Qt_widget_OpenGL::Aff_transformation Qt_widget_OpenGL::virtual_sphere_transformation(double old_x, double old_y,
-                                                                                     double new_x, double new_y)
+                                                                                     double new_x, double new_y) const
 {
     if (old_x == new_x && old_y == new_y)
         return Aff_transformation();

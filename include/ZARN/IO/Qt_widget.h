@@ -503,9 +503,9 @@ private:
     /*!
       The picture, drawn through get_painter(): redraw_on_back(), the active ordinary layers,
       custom_redraw(), redraw_on_front(), then draw_standard_layers() when \a with_tools. The one
-      definition that redraw(), printing and export share. A widget whose picture is drawn by other means overrides it (the
-      kinetic widget asks its listener), and then prints and exports what it shows. Returns false when the
-      widget was destroyed while drawing, after which nothing of it may be touched.
+      definition that redraw(), printing and export share. A widget whose picture is drawn by other means
+      overrides it (the kinetic widget asks its listener), and then prints and exports what it shows.
+      Returns false when the widget was destroyed while drawing, after which nothing of it may be touched.
     */
     virtual bool draw_picture(bool with_tools);
     /// draw_picture() without the navigation tools, with get_painter() answering \a target, which is open

@@ -132,7 +132,7 @@ protected:
 
     /// The trackball rotation carrying the old pointer position onto the new one, both in units where the
     /// virtual sphere has radius 1, origin at the centre, y upward. Equal positions give the identity.
-    Aff_transformation virtual_sphere_transformation(double old_x, double old_y, double new_x, double new_y);
+    Aff_transformation virtual_sphere_transformation(double old_x, double old_y, double new_x, double new_y) const;
 
     OGL::OGL_base_object* object_ = nullptr; ///< the scene object, not owned
     int window_width;                        ///< pixels

@@ -22,7 +22,7 @@ namespace ZARN {
   |---|---|
   | arrow keys | pan by a tenth of the window's width or height: Right shows more of the right |
   | Shift and an arrow key | pan by the whole width or height |
-  | \c + (also on the keypad, and Ctrl + \c + or Ctrl + \c =) | zoom in about the centre by ZARN::zoom_step, the toolbar's factor |
+  | \c + (also on the keypad, and Ctrl + \c + or Ctrl + \c =) | zoom in about the centre by ZARN::zoom_step |
   | \c - (also on the keypad, and Ctrl + \c -) | zoom out about the centre by the same factor |
   | QKeySequence::Back, QKeySequence::Forward (Alt+Left, Alt+Right on X11) | Qt_widget::back(), Qt_widget::forth() |
 
