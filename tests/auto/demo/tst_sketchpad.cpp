@@ -108,8 +108,7 @@ void tst_Sketchpad::rightDragCarriesTheNearestPointWithItsOffset()
     QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, press);
     QCOMPARE(w->cursor().shape(), Qt::ClosedHandCursor);
     // QTest::mouseMove sends no button state; the layer reads positions only, so a real move event does.
-    QMouseEvent move(QEvent::MouseMove, drop, w->mapToGlobal(drop), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
+    zarn_test::send(w, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, drop);
     QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, drop);
 
     const Points& after = window->scene()->points();
@@ -331,8 +330,7 @@ void tst_Sketchpad::coordinateDisplayStandsClearOfTheStatusText()
     // Coordinates with all the digits they may show, at a window edge far from the origin.
     w->set_window(-123456.789012345, -123400.123456789, 98765.4321098765, 98800.9876543211);
     const QPoint p(w->width() - 3, w->height() - 3);
-    QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
+    zarn_test::send(w, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p);
     QStatusBar* bar = window->statusBar();
     // The display shows a move once the event has reached every layer.
     QTRY_VERIFY2(bar->currentMessage().startsWith(QStringLiteral("x=")), qPrintable(bar->currentMessage()));

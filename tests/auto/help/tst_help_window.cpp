@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -530,8 +529,7 @@ void tst_Help_window::hoveredLinkShowsInTheStatusBar()
     // Moves are sent to the browser and checked at once: QTest would move the X pointer, which the other
     // test programs on the same display move too.
     const auto hover = [b](QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, at, b->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(b->viewport(), &move);
+        zarn_test::send(b->viewport(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
     };
     const QPoint link = linkPoint(b, QStringLiteral("second.html"));
     hover(link + QPoint(0, 60));
@@ -710,8 +708,7 @@ void tst_Help_window::longNamesAreQuotedByTheirBeginning()
     QVERIFY(showActive(w));
     b->setSource(QUrl(QStringLiteral("links.html")));
     const QPoint link = linkPoint(b, name);
-    QMouseEvent move(QEvent::MouseMove, link, b->viewport()->mapToGlobal(link), Qt::NoButton, Qt::NoButton, {});
-    QApplication::sendEvent(b->viewport(), &move);
+    zarn_test::send(b->viewport(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, link);
     QVERIFY(quoted(QStringLiteral("the status bar"), w->statusBar()->currentMessage()));
     QTest::mouseClick(b->viewport(), Qt::LeftButton, {}, link);
     QCOMPARE(pageName(b), name);

@@ -498,7 +498,7 @@ void tst_Kinetic_window::windowAsksForItsWorldWindow()
     Qt_window_2 win(0, 10, 0, 5);
     Qt_widget_2_core* w = win.widget();
     // Hidden, the window is stored as asked.
-    QCOMPARE(QList<double>({w->x_min(), w->x_max(), w->y_min(), w->y_max()}), QList<double>({0, 10, 0, 5}));
+    QCOMPARE(zarn_test::windowOf(*w), (zarn_test::Window{0, 10, 0, 5}));
 
     win.show();
     QVERIFY(QTest::qWaitForWindowExposed(&win));

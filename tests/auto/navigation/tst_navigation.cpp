@@ -31,28 +31,10 @@
 #include <utility>
 
 using ZARN::Qt_widget;
+using zarn_test::Window;
+using zarn_test::windowOf;
 
 namespace {
-
-using Window = QList<double>; // xmin, xmax, ymin, ymax
-
-Window windowOf(const Qt_widget& w)
-{
-    return {w.x_min(), w.x_max(), w.y_min(), w.y_max()};
-}
-
-bool sameWindow(const Window& a, const Window& b)
-{
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(a[i] - b[i]) > 1e-9 * (1 + std::abs(b[i])))
-            return false;
-    return true;
-}
-
-QString describe(const Window& w)
-{
-    return QStringLiteral("%1 %2 %3 %4").arg(w[0]).arg(w[1]).arg(w[2]).arg(w[3]);
-}
 
 // Records the keys that reach the host's layers.
 class Key_log : public ZARN::Qt_widget_layer
@@ -167,24 +149,15 @@ std::unique_ptr<ZARN::Qt_widget_layer> makeReady(Ready kind)
     return nullptr;
 }
 
-void sendMouse(Qt_widget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
-{
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 // The first event of \a kind's gesture: a wheel notch, a middle press, an arrow key, a pinch step.
 void startGesture(Qt_widget* w, Ready kind)
 {
     const QPoint at(120, 90);
     switch (kind) {
-    case Ready::wheel: {
-        QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &e);
+    case Ready::wheel: zarn_test::wheel(w, QPointF(at)); break;
+    case Ready::middle_button:
+        zarn_test::send(w, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, at);
         break;
-    }
-    case Ready::middle_button: sendMouse(w, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, at); break;
     case Ready::keys: {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
@@ -204,8 +177,8 @@ void nudge(Qt_widget* w, Ready kind)
 {
     startGesture(w, kind);
     if (kind == Ready::middle_button) {
-        sendMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(160, 110));
-        sendMouse(w, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(160, 110));
+        zarn_test::send(w, QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(160, 110));
+        zarn_test::send(w, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(160, 110));
     }
 }
 
@@ -337,9 +310,9 @@ void tst_Navigation::livePanShowsThePictureShifted()
     QCOMPARE(h.redraws, 1);
     QCOMPARE(h.recorded, 1);
     // Two pixels a unit: the scene point under the grab ends under the release.
-    const Window moved = {window[0] - offset.x() / 2.0, window[1] - offset.x() / 2.0, window[2] + offset.y() / 2.0,
-                          window[3] + offset.y() / 2.0};
-    QVERIFY2(sameWindow(windowOf(*h.w), moved), qPrintable(describe(windowOf(*h.w))));
+    const Window moved = {window.xmin - offset.x() / 2.0, window.xmax - offset.x() / 2.0,
+                          window.ymin + offset.y() / 2.0, window.ymax + offset.y() / 2.0};
+    QCOMPARE(windowOf(*h.w), moved);
     // The redrawn scene at the new window is the picture the drag showed, where the old one reached.
     const QImage after = h.screen();
     const QRect kept = h.w->rect() & h.w->rect().translated(offset);
@@ -419,19 +392,19 @@ void tst_Navigation::keysNavigateAndRecordAsTheButtons_data()
     QTest::addColumn<Window>("window");
 
     using M = Qt::KeyboardModifiers;
-    QTest::newRow("Right: a tenth") << int(Qt::Key_Right) << M() << false << Window({24, 264, 0, 180});
-    QTest::newRow("Left: a tenth") << int(Qt::Key_Left) << M() << false << Window({-24, 216, 0, 180});
-    QTest::newRow("Up: a tenth") << int(Qt::Key_Up) << M() << false << Window({0, 240, 18, 198});
-    QTest::newRow("Down under a tool") << int(Qt::Key_Down) << M() << true << Window({0, 240, -18, 162});
+    QTest::newRow("Right: a tenth") << int(Qt::Key_Right) << M() << false << Window{24, 264, 0, 180};
+    QTest::newRow("Left: a tenth") << int(Qt::Key_Left) << M() << false << Window{-24, 216, 0, 180};
+    QTest::newRow("Up: a tenth") << int(Qt::Key_Up) << M() << false << Window{0, 240, 18, 198};
+    QTest::newRow("Down under a tool") << int(Qt::Key_Down) << M() << true << Window{0, 240, -18, 162};
     QTest::newRow("Shift+Right: a whole view")
-        << int(Qt::Key_Right) << M(Qt::ShiftModifier) << false << Window({240, 480, 0, 180});
-    QTest::newRow("keypad Up") << int(Qt::Key_Up) << M(Qt::KeypadModifier) << false << Window({0, 240, 18, 198});
-    QTest::newRow("+") << int(Qt::Key_Plus) << M(Qt::ShiftModifier) << false << Window({60, 180, 45, 135});
+        << int(Qt::Key_Right) << M(Qt::ShiftModifier) << false << Window{240, 480, 0, 180};
+    QTest::newRow("keypad Up") << int(Qt::Key_Up) << M(Qt::KeypadModifier) << false << Window{0, 240, 18, 198};
+    QTest::newRow("+") << int(Qt::Key_Plus) << M(Qt::ShiftModifier) << false << Window{60, 180, 45, 135};
     QTest::newRow("keypad + under a tool")
-        << int(Qt::Key_Plus) << M(Qt::KeypadModifier) << true << Window({60, 180, 45, 135});
-    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << M(Qt::ControlModifier) << false << Window({60, 180, 45, 135});
-    QTest::newRow("-") << int(Qt::Key_Minus) << M() << false << Window({-120, 360, -90, 270});
-    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << M(Qt::ControlModifier) << false << Window({-120, 360, -90, 270});
+        << int(Qt::Key_Plus) << M(Qt::KeypadModifier) << true << Window{60, 180, 45, 135};
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << M(Qt::ControlModifier) << false << Window{60, 180, 45, 135};
+    QTest::newRow("-") << int(Qt::Key_Minus) << M() << false << Window{-120, 360, -90, 270};
+    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << M(Qt::ControlModifier) << false << Window{-120, 360, -90, 270};
 }
 
 void tst_Navigation::keysNavigateAndRecordAsTheButtons()
@@ -451,12 +424,12 @@ void tst_Navigation::keysNavigateAndRecordAsTheButtons()
     QTRY_VERIFY(h.w->hasFocus());
 
     h.type(Qt::Key(key), modifiers);
-    QVERIFY2(sameWindow(windowOf(*h.w), window), qPrintable(describe(windowOf(*h.w))));
+    QCOMPARE(windowOf(*h.w), window);
     QCOMPARE(h.recorded, 1);
     h.type(Qt::Key(key), modifiers);
     QCOMPARE(h.recorded, 2); // one entry a press, as a click on a button gives
     h.back();
-    QVERIFY2(sameWindow(windowOf(*h.w), window), qPrintable(describe(windowOf(*h.w))));
+    QCOMPARE(windowOf(*h.w), window);
 }
 
 void tst_Navigation::keysStepTheHistoryAndLeaveOtherKeys()
@@ -478,9 +451,9 @@ void tst_Navigation::keysStepTheHistoryAndLeaveOtherKeys()
 
     h.stepping = true; // forward() at the last entry says so as save() does
     QTest::keySequence(h.mw.windowHandle(), QKeySequence(QKeySequence::Back));
-    QVERIFY(sameWindow(windowOf(*h.w), first));
+    QCOMPARE(windowOf(*h.w), first);
     QTest::keySequence(h.mw.windowHandle(), QKeySequence(QKeySequence::Forward));
-    QVERIFY(sameWindow(windowOf(*h.w), second));
+    QCOMPARE(windowOf(*h.w), second);
     h.stepping = false;
     QCOMPARE(h.recorded, 2); // stepping records nothing
 
@@ -488,7 +461,7 @@ void tst_Navigation::keysStepTheHistoryAndLeaveOtherKeys()
     log.keys.clear();
     h.type(Qt::Key_A);
     h.type(Qt::Key_Left, Qt::ControlModifier);
-    QVERIFY(sameWindow(windowOf(*h.w), second));
+    QCOMPARE(windowOf(*h.w), second);
     h.type(Qt::Key_Left);
     QCOMPARE(log.keys, QList<int>({Qt::Key_A, Qt::Key_Control, Qt::Key_Left, Qt::Key_Left}));
 
@@ -526,7 +499,7 @@ void tst_Navigation::nativePinchIsOneGesture()
     QCOMPARE(h.w->y_max() - at.y() / h.w->y_scal(), 135.0);
     // Back returns to the window before the gesture.
     h.back();
-    QVERIFY2(sameWindow(windowOf(*h.w), before), qPrintable(describe(windowOf(*h.w))));
+    QCOMPARE(windowOf(*h.w), before);
 
     // A gesture still pending when the layer is switched off is recorded then.
     send(Qt::ZoomNativeGesture, -0.5);
@@ -578,12 +551,11 @@ void tst_Navigation::eachKindOfLayerSeesAnEventInItsTurn()
     Host h;
     const std::unique_ptr<ZARN::Qt_widget_layer> ready = makeReady(kind);
     QStringList log;
-    QString start;
+    Window start{};
     const auto state = [&] {
-        QString now = describe(windowOf(*h.w));
-        if (auto* pan = qobject_cast<ZARN::Qt_widget_middle_button_pan*>(ready.get()); pan && pan->is_dragging())
-            now += QLatin1String(" dragging");
-        return now == start ? QStringLiteral("before") : QStringLiteral("after");
+        const auto* pan = qobject_cast<ZARN::Qt_widget_middle_button_pan*>(ready.get());
+        const bool dragging = pan && pan->is_dragging();
+        return windowOf(*h.w) == start && !dragging ? QStringLiteral("before") : QStringLiteral("after");
     };
     Turn_watch earlier("earlier ready", log, state), later("later ready", log, state), host("host", log, state);
     h.w->attach_navigation(&earlier);
@@ -605,7 +577,7 @@ void tst_Navigation::eachKindOfLayerSeesAnEventInItsTurn()
             e->type() == QEvent::NativeGesture)
             slot();
     });
-    start = describe(windowOf(*h.w));
+    start = windowOf(*h.w);
 
     startGesture(h.w, kind);
 
@@ -616,7 +588,7 @@ void tst_Navigation::eachKindOfLayerSeesAnEventInItsTurn()
              << "later ready:after";
     QCOMPARE(log, expected);
     if (kind == Ready::middle_button)
-        sendMouse(h.w, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(120, 90));
+        zarn_test::send(h.w, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(120, 90));
 }
 
 void tst_Navigation::switchedOffOrDetachedReadyLayerMovesNothing_data()
@@ -646,7 +618,7 @@ void tst_Navigation::switchedOffOrDetachedReadyLayerMovesNothing()
     // It works, first.
     const Window start = windowOf(*h.w);
     nudge(h.w, kind);
-    QVERIFY2(!sameWindow(windowOf(*h.w), start), qPrintable(describe(windowOf(*h.w))));
+    QVERIFY2(windowOf(*h.w) != start, qPrintable(windowOf(*h.w).text()));
 
     if (how == "switched off") {
         ready->deactivate();
@@ -660,9 +632,9 @@ void tst_Navigation::switchedOffOrDetachedReadyLayerMovesNothing()
     const Window before = windowOf(*h.w);
     nudge(h.w, kind);
     if (how == "detach refused")
-        QVERIFY2(!sameWindow(windowOf(*h.w), before), "a standard layer stays, and acts");
+        QVERIFY2(windowOf(*h.w) != before, "a standard layer stays, and acts");
     else
-        QVERIFY2(sameWindow(windowOf(*h.w), before), qPrintable(describe(windowOf(*h.w))));
+        QCOMPARE(windowOf(*h.w), before);
 }
 
 void tst_Navigation::readyLayerSwitchedOnBeforeAttachingWorks_data()
@@ -700,7 +672,7 @@ void tst_Navigation::readyLayerSwitchedOnBeforeAttachingWorks()
 
     const Window start = windowOf(*h.w);
     nudge(h.w, kind);
-    QVERIFY2(!sameWindow(windowOf(*h.w), start), qPrintable(describe(windowOf(*h.w))));
+    QVERIFY2(windowOf(*h.w) != start, qPrintable(windowOf(*h.w).text()));
     // What activating() takes up of the widget, it took up of this one.
     if (kind == Ready::keys)
         QCOMPARE(h.w->focusPolicy(), Qt::StrongFocus);
@@ -734,7 +706,7 @@ void tst_Navigation::keysKeepReachingTheWidgetAfterAToolGivesBackItsFocusPolicy(
     QTRY_VERIFY(h.w->hasFocus());
     const Window before = windowOf(*h.w);
     h.type(Qt::Key_Right);
-    QVERIFY2(!sameWindow(windowOf(*h.w), before), "the key reached the widget");
+    QVERIFY2(windowOf(*h.w) != before, "the key reached the widget");
 
     // Switched off, the layer gives back the policy the widget had before either of them.
     keys.deactivate();
@@ -795,9 +767,7 @@ void tst_Navigation::livePanGivenUpWhenItsOwnerGoesOrTheWindowHides()
     // No release came: the next one ends nothing, and the wheel zooms at once.
     QTest::mouseRelease(h.w, button, {}, QPoint(280, 210));
     QCOMPARE(windowOf(*h.w), window);
-    QWheelEvent notch(QPointF(240, 180), QPointF(h.w->mapToGlobal(QPoint(240, 180))), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(h.w, &notch);
+    zarn_test::wheel(h.w, QPointF(240, 180));
     QVERIFY(h.w->x_scal() > 2);
 }
 

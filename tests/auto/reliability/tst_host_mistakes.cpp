@@ -69,24 +69,15 @@ QByteArray refusal(const char* call, const char* what)
 
 void press(QWidget* w)
 {
-    const QPoint at(20, 20);
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
-{
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    zarn_test::send(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(20, 20));
 }
 
 /// A drag from \a from to \a to with \a button, release included.
 void drag(QWidget* w, Qt::MouseButton button, QPoint from, QPoint to)
 {
-    sendMouse(w, QEvent::MouseButtonPress, button, button, from);
-    sendMouse(w, QEvent::MouseMove, Qt::NoButton, button, to);
-    sendMouse(w, QEvent::MouseButtonRelease, button, Qt::NoButton, to);
+    zarn_test::send(w, QEvent::MouseButtonPress, button, button, from);
+    zarn_test::send(w, QEvent::MouseMove, Qt::NoButton, button, to);
+    zarn_test::send(w, QEvent::MouseButtonRelease, button, Qt::NoButton, to);
 }
 
 /// Counts what reaches it, and runs \c on_press or \c on_draw (once each) when set.
@@ -199,19 +190,6 @@ struct Navigating
 
 /// One way of changing the window of a Navigating host: a call, a button, a drag, a notch, a key.
 using Window_change = std::function<void(Navigating&)>;
-
-/// Counts the paint events of its widget: each one a picture that reached the screen.
-class Paint_counter : public QObject
-{
-public:
-    explicit Paint_counter(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-    int paints = 0;
-};
 
 /// A scene object that throws from draw() while \c throwing is set.
 class Throwing_object : public ZARN::OGL::OGL_base_object
@@ -633,12 +611,7 @@ void tst_host_mistakes::rangesReceiverMayDeleteTheWidgetOrItsWindow_data()
              at(h, Qt::LeftButton);
          }},
         {"middle button's release", [at](Navigating& h) { at(h, Qt::MiddleButton); }},
-        {"wheel notch",
-         [](Navigating& h) {
-             QWheelEvent e(QPointF(50, 50), QPointF(h.w->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
-                           Qt::NoButton, {}, Qt::NoScrollPhase, false);
-             QApplication::sendEvent(h.w, &e);
-         }},
+        {"wheel notch", [](Navigating& h) { zarn_test::wheel(h.w, QPointF(50, 50)); }},
         {"arrow key",
          [](Navigating& h) {
              QKeyEvent e(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -808,7 +781,7 @@ void tst_host_mistakes::exceptionFromDrawingLeavesTheWidgetSound()
         layer.on_draw = fail;
     else
         connect(&w, where == 0 ? &Qt_widget::custom_redraw : &Qt_widget::redraw_on_back, &w, fail);
-    Paint_counter counter(&w);
+    zarn_test::Paint_counter counter(&w);
 
     bool caught = false;
     try {
@@ -821,10 +794,10 @@ void tst_host_mistakes::exceptionFromDrawingLeavesTheWidgetSound()
     QVERIFY2(!Test_access::serving_layers(w), "no pass over the layers is left linked to a gone frame");
 
     // Every later redraw reaches the screen, and detaching a layer meanwhile walks only live passes.
-    const int paints = counter.paints;
+    const int paints = counter.count;
     for (int i = 0; i < 5; ++i)
         w.redraw();
-    QCOMPARE(counter.paints - paints, 5);
+    QCOMPARE(counter.count - paints, 5);
     layer.on_draw = [&] { w.detach(&layer); };
     w.redraw();
     press(&w);
@@ -915,7 +888,7 @@ void tst_host_mistakes::kineticRedrawKeepsTheRules()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Kinetic_listener listener(w);
-    Paint_counter counter(w);
+    zarn_test::Paint_counter counter(w);
 
     // The driver asks for another picture while drawing one.
     listener.on_notify = [&] { w->redraw(); };
@@ -937,9 +910,9 @@ void tst_host_mistakes::kineticRedrawKeepsTheRules()
     QVERIFY(caught);
     QVERIFY(zarn_test::holdsNoLock(*w));
     QVERIFY2(!w->picture_is_current(), "the picture was not finished");
-    const int paints = counter.paints;
+    const int paints = counter.count;
     w->redraw();
-    QCOMPARE(counter.paints - paints, 1);
+    QCOMPARE(counter.count - paints, 1);
     QVERIFY(w->picture_is_current());
 }
 

@@ -88,8 +88,7 @@ struct Host
 // the motion arrives some time later; this is delivered at once.
 void hover(QWidget* w, QPoint p)
 {
-    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    zarn_test::send(w, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p);
 }
 
 } // namespace

@@ -37,12 +37,6 @@ QImage pixmapImage(Navigator& n)
     return img;
 }
 
-void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 // Counts the widget's paint events that asked for less than the whole widget: the partial refresh at work.
 struct Partial_paint_counter : QObject
 {
@@ -123,11 +117,11 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
         const int what = pick(100);
         if (what < 55) {
             if (!held && pick(3) == 0) {
-                send(n.w, QEvent::MouseButtonPress, point(), Qt::LeftButton, Qt::LeftButton);
+                zarn_test::send(n.w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, point());
                 held = true;
                 last = QStringLiteral("press");
             } else {
-                send(n.w, QEvent::MouseMove, point(), Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+                zarn_test::send(n.w, QEvent::MouseMove, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton, point());
                 last = QStringLiteral("move");
             }
         } else if (what < 62) {
@@ -138,7 +132,7 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
             QTest::keyClick(n.w, Qt::Key_Escape);
             last = QStringLiteral("escape");
         } else if (what < 72 && held) {
-            send(n.w, QEvent::MouseButtonRelease, point(), Qt::LeftButton, Qt::NoButton);
+            zarn_test::send(n.w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, point());
             held = false;
             last = QStringLiteral("release");
         } else if (what < 77) {
@@ -149,7 +143,7 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
             n.w->lock();
             n.w->get_painter().fillRect(pick(400), pick(280), 20, 20, QColor(pick(256), 90, 160));
             for (int i = 0, k = 1 + pick(3); i < k; ++i)
-                send(n.w, QEvent::MouseMove, point(), Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+                zarn_test::send(n.w, QEvent::MouseMove, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton, point());
             n.w->unlock();
             last = QStringLiteral("moves under a host lock");
         } else if (what < 90) {
@@ -157,14 +151,14 @@ void tst_Partial_repaint::screenEqualsFullRepaintAfterStorm()
             // also when it goes through the painter that the host took long ago.
             QPainter& p = pick(2) ? kept : n.w->get_painter();
             p.fillRect(pick(400), pick(280), 60, 60, QColor(40, pick(256), 40));
-            send(n.w, QEvent::MouseMove, point(), Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+            zarn_test::send(n.w, QEvent::MouseMove, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton, point());
             unrefreshed = true;
             last = QStringLiteral("drawing without a refresh, then a move");
         } else if (tools == Tools::mixed) {
             n.button(tool_buttons[pick(3)])->click();
             last = QStringLiteral("tool switch");
         } else {
-            send(n.w, QEvent::MouseMove, point(), Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+            zarn_test::send(n.w, QEvent::MouseMove, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton, point());
             last = QStringLiteral("move");
         }
         QCoreApplication::processEvents();

@@ -25,8 +25,7 @@ struct Scene : zarn_test::tools::Scene<Qt_widget_zoomrect>
 // A move with no button held, as the widget receives it with mouse tracking on.
 void hover(Qt_widget& w, QPoint p)
 {
-    QMouseEvent e(QEvent::MouseMove, p, w.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
+    zarn_test::send(&w, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p);
 }
 
 void leave(Qt_widget& w)
