@@ -1223,8 +1223,9 @@ void tst_Qt_widget_OpenGL::clickTakesTheFocusWithoutARepaint()
     QTest::qWait(50);
     QCOMPARE(cube.draws, draws);
 
+    // The key's picture comes with the next frame, which Wayland's compositor may give a moment later.
     QTest::keyClick(viewer, Qt::Key_Plus);
-    QCOMPARE(cube.draws, draws + 1);
+    QTRY_COMPARE(cube.draws, draws + 1);
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
     QTest::qWait(50);
