@@ -185,8 +185,23 @@ run_demo() {
 
 # run_tests DIR PLATFORM PRESET: builds PRESET (default, dev or san) in DIR and runs every test there on
 # the Qt platform PLATFORM.
+# Whether every test that failed in the last CTest run here failed only because LeakSanitizer's own tracer
+# crashed as the program exited ("Tracer caught signal", "LeakSanitizer has encountered a fatal error"), after
+# every one of its test functions had passed: a fault of the sanitizer's stop-the-world, not of the library.
+failed_only_in_leak_tracer() {
+    local log=Testing/Temporary/LastTest.log failed=Testing/Temporary/LastTestsFailed.log name out
+    [ -s "$failed" ] || return 1
+    while IFS=: read -r _ name; do
+        out=$(awk -v t="$name" 'match($0, /^[0-9]+\/[0-9]+ Test: /) { on = substr($0, RLENGTH + 1) == t }
+                                on && /^<end of output>$/ { exit }
+                                on' "$log")
+        grep -q '^Tracer caught signal' <<<"$out" && grep -q 'LeakSanitizer has encountered a fatal error' <<<"$out" &&
+            grep -Eq '^Totals: [0-9]+ passed, 0 failed' <<<"$out" || return 1
+    done <"$failed"
+}
+
 run_tests() {
-    local dir=$1 platform=$2 preset=$3
+    local dir=$1 platform=$2 preset=$3 status=0
     # shellcheck disable=SC2046 # one package a word
     install_missing "${BUILD_PACKAGES[@]}" "${PEER_PACKAGES[@]}" "${TEST_PACKAGES[@]}" $(platform_packages "$platform")
     # The preset switches everything its configuration has on, whatever an earlier configuration of DIR
@@ -196,8 +211,16 @@ run_tests() {
     # Qt wants a private runtime directory; root shells and CI have none.
     [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR="$(mktemp -d)"
     note "the suite in $dir on $platform"
-    # CTest's summary is the last output and its status the function's.
-    on_display "$platform" ctest --output-on-failure -j "$jobs"
+    # CTest's summary is the last output and its status the function's. A program whose tests all passed but
+    # whose exit LeakSanitizer's tracer crashed on runs once more, said so; any other failure stands.
+    on_display "$platform" ctest --output-on-failure -j "$jobs" || status=$?
+    if [ "$status" -ne 0 ] && failed_only_in_leak_tracer; then
+        note "LeakSanitizer's tracer crashed at the exit of $(cut -d: -f2 Testing/Temporary/LastTestsFailed.log |
+            tr '\n' ' ')after all its tests passed; running it once more"
+        status=0
+        on_display "$platform" ctest --output-on-failure --rerun-failed || status=$?
+    fi
+    return "$status"
 }
 
 # Runs every fuzz target over its seeds (CTest), then all for FUZZ_SECONDS at once, from the seeds in
