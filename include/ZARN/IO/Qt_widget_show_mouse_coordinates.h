@@ -12,7 +12,6 @@
 #include <QBasicTimer>
 #include <QMainWindow>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QString>
@@ -76,8 +75,6 @@ private:
     void show_now();
 
     const QMainWindow& qmw;
-    /// The widget whose pointer position is shown; null once it is gone.
-    QPointer<Qt_widget> shown_for;
     QMetaObject::Connection follows_window;
     /// The pointer's last position over the widget, in pixels.
     QPoint pointer;
@@ -115,7 +112,6 @@ inline void Qt_widget_show_mouse_coordinates::mouseMoveEvent(QMouseEvent* e)
 
 inline void Qt_widget_show_mouse_coordinates::activating()
 {
-    shown_for = widget;
     over_widget = false;
     if (!widget)
         return;
@@ -149,17 +145,17 @@ inline void Qt_widget_show_mouse_coordinates::timerEvent(QTimerEvent* e)
         return;
     }
     frame.stop();
-    if (!waiting || !shown_for || !is_active())
+    if (!waiting || !widget || !is_active())
         return;
     show_now();
-    const qreal rate = shown_for->screen() ? shown_for->screen()->refreshRate() : 0;
+    const qreal rate = widget->screen() ? widget->screen()->refreshRate() : 0;
     frame.start(int(std::lround(1000 / (rate >= 1 ? rate : 60))), Qt::PreciseTimer, this);
 }
 
 inline void Qt_widget_show_mouse_coordinates::show_now()
 {
     waiting = false;
-    Qt_widget& w = *shown_for;
+    Qt_widget& w = *widget;
     // The point the screen shows under the pointer: during a live pan the picture is moved on the screen.
     const QPoint p = pointer - w.shown_shift();
     const double x = w.x_real(p.x());
