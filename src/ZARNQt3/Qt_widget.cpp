@@ -231,13 +231,14 @@ double Qt_widget::y_real_dist(double d) const
 
 int Qt_widget::x_pixel(double x) const
 {
-    return to_pixel((x - xmin) * xscal);
+    return to_pixel(x_pixel_exact(x));
 }
 
 int Qt_widget::y_pixel(double y) const
 {
-    // Negating after the conversion could overflow at INT_MIN; truncation commutes with negation.
-    return to_pixel(-((y - ymax) * yscal));
+    // Negated before the conversion, as y_pixel_exact() does: negating an int could overflow at INT_MIN, and
+    // truncation commutes with negation.
+    return to_pixel(y_pixel_exact(y));
 }
 
 int Qt_widget::x_pixel_dist(double d) const
