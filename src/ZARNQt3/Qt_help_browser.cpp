@@ -21,6 +21,13 @@ bool isLocal(const QUrl& name)
     return scheme.isEmpty() || scheme == QLatin1String("file") || scheme == QLatin1String("qrc");
 }
 
+// The file that \a name may be read from, under the first of \a search_paths; empty for a name the window
+// reads nothing for.
+QString local_path(const QUrl& name, const QStringList& search_paths)
+{
+    return isLocal(name) ? help_file_path(name, search_paths.value(0)) : QString();
+}
+
 QString refusalPage(const QUrl& name, const QString& path, const QString& why)
 {
     const QString shown = quoted_name(name.toString()).toHtmlEscaped();
@@ -91,7 +98,7 @@ QVariant Help_browser::loadResource(int type, const QUrl& name)
     // A style sheet written into the page itself: the document decodes it.
     if (name.scheme() == QLatin1String("data"))
         return QVariant();
-    const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
+    const QString path = local_path(name, searchPaths());
     // Never null: the document would then read the file itself, without any of the checks here.
     return path.isEmpty() ? QByteArray() : read_help_file(path).bytes;
 }
@@ -104,7 +111,7 @@ QVariant Help_browser::loadPage(int type, const QUrl& name)
     images_.clear();
     imageBytes_ = 0;
 
-    const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
+    const QString path = local_path(name, searchPaths());
     Help_file file =
         path.isEmpty() ? Help_file{QByteArray(), QStringLiteral("it is not a local file")} : read_help_file(path);
     refused_ = false;
@@ -129,7 +136,7 @@ QPixmap Help_browser::loadImage(const QUrl& name)
     if (const auto known = images_.constFind(name); known != images_.constEnd())
         return known.value();
     // An image written into the page itself is decoded here too, so that it counts towards the bound.
-    const QString path = isLocal(name) ? help_file_path(name, searchPaths().value(0)) : QString();
+    const QString path = local_path(name, searchPaths());
     QPixmap image;
     if (!path.isEmpty() || name.scheme() == QLatin1String("data")) {
         Help_file file = path.isEmpty() ? data_url_bytes(name) : read_help_file(path);

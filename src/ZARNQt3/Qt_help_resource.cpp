@@ -186,6 +186,15 @@ bool breaks_anywhere(char16_t c)
            (c >= 0xFF00 && c <= 0xFFEF) || c == 0x200B || QChar::isSurrogate(c);
 }
 
+// Whether \a cost is over one of the bounds that help_page_refusal() names, checked as often as the scan
+// needs without building its message.
+bool over_bounds(const Help_page_cost& cost)
+{
+    return cost.table_depth > help_table_depth_limit || cost.nesting > help_nesting_limit ||
+           cost.table_cells > help_table_cell_limit || cost.blocks > help_block_limit ||
+           cost.characters > help_text_limit || cost.run_cost > help_run_cost_limit;
+}
+
 // One pass over a page's text that stops as soon as a bound is passed, so that its own time is bounded
 // by the bounds and not by the file's size.
 class Page_scanner
@@ -209,7 +218,7 @@ public:
 private:
     bool within_bounds() const
     {
-        return help_page_refusal(cost_).isEmpty() && run_ * run_ <= help_run_cost_limit;
+        return !over_bounds(cost_) && run_ * run_ <= help_run_cost_limit;
     }
 
     void character(QChar c, bool html)
@@ -398,6 +407,8 @@ Help_page_cost measure_help_page(QStringView text, bool html)
 
 QString help_page_refusal(const Help_page_cost& cost)
 {
+    if (!over_bounds(cost))
+        return QString();
     if (cost.table_depth > help_table_depth_limit)
         return QStringLiteral("its tables are nested more than %1 deep, which would take the layout minutes "
                               "(each level doubles the time)")
