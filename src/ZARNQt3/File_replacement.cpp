@@ -26,11 +26,6 @@ QString system_reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-Export_result failure(QString why)
-{
-    return Export_result{false, std::move(why)};
-}
-
 QByteArray directory_of(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -66,19 +61,20 @@ void File_replacement::discard()
 Export_result File_replacement::open()
 {
     if (fd_ >= 0 || !target_.isEmpty())
-        return failure(QStringLiteral("the file was opened before"));
+        return Export_result::failure(QStringLiteral("the file was opened before"));
     if (name_.isEmpty())
-        return failure(system_reason(ENOENT));
+        return Export_result::failure(system_reason(ENOENT));
 
     // Follow symbolic links to the file they name, even one that does not exist yet: that is the file
     // written, and its directory holds the temporary file, so that the rename stays on one file system.
     QByteArray path = QFile::encodeName(name_);
-    struct stat st{};
+    struct stat st
+    {};
     bool exists = false;
     for (int depth = 0;; ++depth) {
         if (::lstat(path.constData(), &st) != 0) {
             if (errno != ENOENT)
-                return failure(system_reason(errno));
+                return Export_result::failure(system_reason(errno));
             break;
         }
         if (!S_ISLNK(st.st_mode)) {
@@ -86,19 +82,19 @@ Export_result File_replacement::open()
             break;
         }
         if (depth == link_depth)
-            return failure(system_reason(ELOOP));
+            return Export_result::failure(system_reason(ELOOP));
         QByteArray link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.constData(), link.data(), size_t(link.size()));
         if (n < 0 || n == link.size())
-            return failure(system_reason(n < 0 ? errno : ENAMETOOLONG));
+            return Export_result::failure(system_reason(n < 0 ? errno : ENAMETOOLONG));
         link.truncate(n);
         path = link.startsWith('/') ? link : directory_of(path) + '/' + link;
     }
     if (exists) {
         if (const QString why = refused_kind(st.st_mode); !why.isEmpty())
-            return failure(why);
+            return Export_result::failure(why);
         if (::access(path.constData(), W_OK) != 0)
-            return failure(system_reason(errno));
+            return Export_result::failure(system_reason(errno));
     }
 
     // A name of our own beside the target, made with O_EXCL; only its owner may open it while it replaces an
@@ -106,13 +102,13 @@ Export_result File_replacement::open()
     const QByteArray base = path.mid(path.lastIndexOf('/') + 1);
     const QByteArray dir = directory_of(path);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = dir + "/." + base + '.' +
-            QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        temporary_ =
+            dir + "/." + base + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
         fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temporary_.clear();
-            return failure(system_reason(error));
+            return Export_result::failure(system_reason(error));
         }
     }
     replaces_ = exists;
@@ -126,10 +122,10 @@ Export_result File_replacement::open()
 Export_result File_replacement::commit(const QByteArray& bytes)
 {
     if (fd_ < 0)
-        return failure(QStringLiteral("the file was not opened"));
+        return Export_result::failure(QStringLiteral("the file was not opened"));
     const auto fail = [this](QString why) {
         discard();
-        return failure(std::move(why));
+        return Export_result::failure(std::move(why));
     };
     // A short count is no error to the system: write the rest again, and the write that stores nothing
     // fails with the reason (ENOSPC, EFBIG).

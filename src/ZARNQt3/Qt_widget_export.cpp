@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LGPL-3.0-or-later
 #include <ZARN/IO/Qt_widget_export.h>
 
-#include <ZARN/IO/Qt_widget.h>
 #include <ZARN/IO/File_replacement.h>
+#include <ZARN/IO/Qt_widget.h>
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -38,11 +38,6 @@ constexpr double max_pixels = double(1 << 28);
 // A logical pixel of the widget is a 96th of an inch, as on the screens Qt calls 1:1.
 constexpr double logical_dpi = 96;
 
-Export_result failure(QString why)
-{
-    return Export_result{false, std::move(why)};
-}
-
 QString cannot_write(const QString& file_name, const QString& why)
 {
     return QStringLiteral("Cannot write %1: %2").arg(file_name, why);
@@ -68,27 +63,28 @@ QSize image_size(const Qt_widget& w, double ratio)
 Export_result commit(File_replacement& file, const QString& file_name, const QBuffer& bytes)
 {
     if (const Export_result done = file.commit(bytes.data()); !done)
-        return failure(cannot_write(file_name, done.error));
+        return Export_result::failure(cannot_write(file_name, done.error));
     return Export_result{true, QString()};
 }
 
 Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
 {
     if (!valid_scale(scale))
-        return failure(QStringLiteral("The scale factor must be finite and positive, not %1").arg(scale));
+        return Export_result::failure(
+            QStringLiteral("The scale factor must be finite and positive, not %1").arg(scale));
     const double ratio = w.devicePixelRatio() * scale;
     const QSize size = image_size(w, ratio);
     if (size.isEmpty())
-        return failure(QStringLiteral("A picture of %1 x %2 pixels at scale %3 is too large or empty")
-                           .arg(w.width())
-                           .arg(w.height())
-                           .arg(scale));
+        return Export_result::failure(QStringLiteral("A picture of %1 x %2 pixels at scale %3 is too large or empty")
+                                          .arg(w.width())
+                                          .arg(w.height())
+                                          .arg(scale));
     File_replacement file(file_name);
     if (const Export_result opened = file.open(); !opened)
-        return failure(cannot_write(file_name, opened.error));
+        return Export_result::failure(cannot_write(file_name, opened.error));
     QImage image = render_picture(w, scale);
     if (image.isNull())
-        return failure(
+        return Export_result::failure(
             QStringLiteral("Not enough memory for a picture of %1 x %2 pixels").arg(size.width()).arg(size.height()));
     // Keeps the physical size of the picture whatever the scale, for programs that read the resolution.
     const int dots_per_metre = int(std::lround(logical_dpi * ratio / 0.0254));
@@ -98,7 +94,7 @@ Export_result write_png(Qt_widget& w, const QString& file_name, double scale)
     png.open(QIODevice::WriteOnly);
     QImageWriter writer(&png, "png");
     if (!writer.write(image))
-        return failure(cannot_write(file_name, writer.errorString()));
+        return Export_result::failure(cannot_write(file_name, writer.errorString()));
     return commit(file, file_name, png);
 }
 
@@ -106,7 +102,7 @@ Export_result write_svg(Qt_widget& w, const QString& file_name)
 {
     File_replacement file(file_name);
     if (const Export_result opened = file.open(); !opened)
-        return failure(cannot_write(file_name, opened.error));
+        return Export_result::failure(cannot_write(file_name, opened.error));
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
@@ -118,7 +114,7 @@ Export_result write_svg(Qt_widget& w, const QString& file_name)
     {
         QPainter p;
         if (!p.begin(&svg))
-            return failure(cannot_write(file_name, QStringLiteral("the SVG generator did not start")));
+            return Export_result::failure(cannot_write(file_name, QStringLiteral("the SVG generator did not start")));
         internal::Picture_export::render(w, p);
     }
     return commit(file, file_name, bytes);
@@ -127,10 +123,10 @@ Export_result write_svg(Qt_widget& w, const QString& file_name)
 Export_result write_pdf(Qt_widget& w, const QString& file_name)
 {
     if (w.width() <= 0 || w.height() <= 0)
-        return failure(QStringLiteral("An empty widget makes no page"));
+        return Export_result::failure(QStringLiteral("An empty widget makes no page"));
     File_replacement file(file_name);
     if (const Export_result opened = file.open(); !opened)
-        return failure(cannot_write(file_name, opened.error));
+        return Export_result::failure(cannot_write(file_name, opened.error));
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&bytes);
@@ -141,11 +137,11 @@ Export_result write_pdf(Qt_widget& w, const QString& file_name)
     pdf.setResolution(72);
     const QPageSize page(QSizeF(w.width(), w.height()), QPageSize::Point, QString(), QPageSize::ExactMatch);
     if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))))
-        return failure(cannot_write(file_name, QStringLiteral("the page size is out of range")));
+        return Export_result::failure(cannot_write(file_name, QStringLiteral("the page size is out of range")));
     {
         QPainter p;
         if (!p.begin(&pdf))
-            return failure(cannot_write(file_name, QStringLiteral("the PDF writer did not start")));
+            return Export_result::failure(cannot_write(file_name, QStringLiteral("the PDF writer did not start")));
         internal::Picture_export::render(w, p);
     }
     return commit(file, file_name, bytes);
@@ -168,10 +164,10 @@ std::optional<Picture_format> picture_format_for(const QString& file_name)
 Export_result export_picture(Qt_widget& w, const QString& file_name, double scale)
 {
     if (file_name.isEmpty())
-        return failure(QStringLiteral("No file name given"));
+        return Export_result::failure(QStringLiteral("No file name given"));
     const std::optional<Picture_format> format = picture_format_for(file_name);
     if (!format)
-        return failure(
+        return Export_result::failure(
             QStringLiteral("Cannot tell the format of %1: its name must end in .png, .svg or .pdf").arg(file_name));
     return export_picture(w, file_name, *format, scale);
 }
@@ -179,16 +175,17 @@ Export_result export_picture(Qt_widget& w, const QString& file_name, double scal
 Export_result export_picture(Qt_widget& w, const QString& file_name, Picture_format format, double scale)
 {
     if (file_name.isEmpty())
-        return failure(QStringLiteral("No file name given"));
+        return Export_result::failure(QStringLiteral("No file name given"));
     if (!internal::Picture_export::may_draw(w, "export_picture"))
-        return failure(QStringLiteral("The picture cannot be drawn now: export runs on the widget's thread, "
-                                      "and not while the widget draws"));
+        return Export_result::failure(
+            QStringLiteral("The picture cannot be drawn now: export runs on the widget's thread, "
+                           "and not while the widget draws"));
     switch (format) {
     case Picture_format::png: return write_png(w, file_name, scale);
     case Picture_format::svg: return write_svg(w, file_name);
     case Picture_format::pdf: return write_pdf(w, file_name);
     }
-    return failure(QStringLiteral("Unknown picture format"));
+    return Export_result::failure(QStringLiteral("Unknown picture format"));
 }
 
 QImage render_picture(Qt_widget& w, double scale)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace ZARN {
 
 /// The outcome of writing a file: whether it was written and, if not, why.
@@ -19,6 +21,9 @@ struct ZARN_QT3_EXPORT Export_result
 
     /// Same as \c ok, so that a result reads as a condition.
     explicit operator bool() const { return ok; }
+
+    /// A failure, for the reason \a why.
+    static Export_result failure(QString why) { return Export_result{false, std::move(why)}; }
 };
 
 } // namespace ZARN
