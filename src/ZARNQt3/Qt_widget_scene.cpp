@@ -246,30 +246,13 @@ bool Qt_widget_scene::remove(Item item)
     return true;
 }
 
-bool Qt_widget_scene::replace(Item item, const QPointF* points, std::size_t count)
+template <class Write>
+void Qt_widget_scene::rewrite(Item item, Write&& write)
 {
-    if (!contains(item))
-        return false;
     const Kind k = kind(item);
-    const std::size_t needed = k == Kind::Segment ? 2
-        : k == Kind::Point || k == Kind::Text     ? 1
-        : k == Kind::Circle                       ? 2
-                                                  : 0;
-    if (needed != 0 && count != (k == Kind::Circle ? 1 : needed))
-        return false;
     Box old_box;
     const bool was_indexed = item < pending_from && k != Kind::Text && box(item, old_box);
-    Record& r = records[item];
-    if (k == Kind::Circle) {
-        vertices[r.first] = points[0];
-    } else if (count == r.count) {
-        std::copy(points, points + count, vertices.begin() + r.first);
-    } else {
-        unused_vertices += r.count;
-        r.first = std::uint32_t(vertices.size());
-        r.count = std::uint32_t(count);
-        vertices.insert(vertices.end(), points, points + count);
-    }
+    write(records[item]);
     Box new_box;
     const bool indexed = k != Kind::Text && box(item, new_box);
     // Still inside the box its entry was made for, the item needs no new entry.
@@ -282,6 +265,31 @@ bool Qt_widget_scene::replace(Item item, const QPointF* points, std::size_t coun
             index.insert(item, box_of, this);
     }
     edited();
+}
+
+bool Qt_widget_scene::replace(Item item, const QPointF* points, std::size_t count)
+{
+    if (!contains(item))
+        return false;
+    const Kind k = kind(item);
+    // A circle's one point is its centre.
+    const std::size_t needed = k == Kind::Segment                  ? 2
+        : k == Kind::Point || k == Kind::Text || k == Kind::Circle ? 1
+                                                                   : 0;
+    if (needed != 0 && count != needed)
+        return false;
+    rewrite(item, [&](Record& r) {
+        if (k == Kind::Circle) {
+            vertices[r.first] = points[0];
+        } else if (count == r.count) {
+            std::copy(points, points + count, vertices.begin() + r.first);
+        } else {
+            unused_vertices += r.count;
+            r.first = std::uint32_t(vertices.size());
+            r.count = std::uint32_t(count);
+            vertices.insert(vertices.end(), points, points + count);
+        }
+    });
     return true;
 }
 
@@ -289,9 +297,9 @@ bool Qt_widget_scene::move_vertex(Item item, int vertex, const QPointF& p)
 {
     if (!contains(item) || vertex < 0 || std::size_t(vertex) >= points_count(item))
         return false;
-    std::vector<QPointF> now(points(item), points(item) + points_count(item));
-    now[std::size_t(vertex)] = p;
-    return replace(item, now.data(), now.size());
+    // In place: a drag moves one vertex of a line that may hold thousands, at every mouse move.
+    rewrite(item, [&](const Record& r) { vertices[r.first + std::size_t(vertex)] = p; });
+    return true;
 }
 
 bool Qt_widget_scene::set_item_style(Item item, int style)

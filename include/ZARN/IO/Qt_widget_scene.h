@@ -236,6 +236,10 @@ private:
     int known_style(int style) const;
     static internal::Scene_index::Box box_of(const void* scene, std::uint32_t item);
     bool box(Item item, internal::Scene_index::Box& b) const;
+    /// Changes \a item's points through \a write, then gives it a new index entry unless its old one, made
+    /// for the box it had before, still covers it; repaints once.
+    template <class Write>
+    void rewrite(Item item, Write&& write);
     void index_item(Item item);
     void rebuild_index();
     void compact();
