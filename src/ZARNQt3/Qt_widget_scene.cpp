@@ -585,11 +585,7 @@ void Qt_widget_scene::draw_item(World_painter& p, Item item, const Device_grid& 
         // A segment within the clip rectangle goes to Qt as World_painter::draw_segment() gives it, in a
         // batch of such segments: one call for a run of them saves Qt's checks of the pen at each.
         const QPointF a = p.mapping()(v[0].x(), v[0].y()), b = p.mapping()(v[1].x(), v[1].y());
-        const QRectF& c = p.clip_rect();
-        const auto inside = [&c](const QPointF& q) {
-            return q.x() >= c.left() && q.x() <= c.right() && q.y() >= c.top() && q.y() <= c.bottom();
-        };
-        if (inside(a) && inside(b)) {
+        if (p.inside(a) && p.inside(b)) {
             lines.emplace_back(a, b);
             return;
         }

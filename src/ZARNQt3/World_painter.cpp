@@ -121,9 +121,9 @@ void World_painter::give_brush_back()
         p->setBrush(host_brush);
 }
 
-Pixel_ld World_painter::to_pixel_ld(const QPointF& q) const
+Pixel_ld World_painter::to_pixel_ld(LD x, LD y) const
 {
-    return {(LD(q.x()) - LD(map.xmin)) * LD(map.xscal), -((LD(q.y()) - LD(map.ymax)) * LD(map.yscal))};
+    return {(x - LD(map.xmin)) * LD(map.xscal), -((y - LD(map.ymax)) * LD(map.yscal))};
 }
 
 // ---- Points
@@ -412,7 +412,7 @@ void World_painter::draw_large_circle(double cx_, double cy_, double r_)
             const LD s = q > 0 ? std::sqrt(q) : LD(0);
             const LD v = extreme - sign * d * d / (r + s);
             const LD wx = along_x ? u : v, wy = along_x ? v : u;
-            clip_in.push_back({(wx - LD(map.xmin)) * LD(map.xscal), -((wy - LD(map.ymax)) * LD(map.yscal))});
+            clip_in.push_back(to_pixel_ld(wx, wy));
         }
     };
     // Counter-clockwise in the world: right arc upwards, top arc leftwards, left arc downwards, bottom

@@ -121,6 +121,11 @@ public:
     /// The rectangle, in the painter's coordinates (widget pixels), that primitives are clipped to: the
     /// widget's area grown by the reach of the pen and of point markers.
     const QRectF& clip_rect() const { return clip; }
+    /// Whether \a q, in the painter's coordinates, lies in clip_rect() (false for NaN).
+    bool inside(const QPointF& q) const
+    {
+        return q.x() >= clip.left() && q.x() <= clip.right() && q.y() >= clip.top() && q.y() <= clip.bottom();
+    }
 
     /// Draws \a g: any type of Geometry_traits, a World_text, or a range of them (each element in turn).
     template <class G>
@@ -162,7 +167,9 @@ private:
     template <class P>
     static QPointF world_point(const P& pt);
     /// The world point \a q in pixels, in extended precision.
-    internal::Pixel_ld to_pixel_ld(const QPointF& q) const;
+    internal::Pixel_ld to_pixel_ld(const QPointF& q) const { return to_pixel_ld(q.x(), q.y()); }
+    /// The world point (\a x, \a y) in pixels, in extended precision.
+    internal::Pixel_ld to_pixel_ld(long double x, long double y) const;
     /// Clips the line through \a a and \a b, limited to its parameters \a t0 .. \a t1 (0 at \a a, 1 at \a b,
     /// infinities for unbounded sides), to the clip rectangle. False when nothing of it is inside; otherwise
     /// \a e0 and \a e1 are the ends, and \a cut0 and \a cut1 tell which of them the rectangle moved.
@@ -176,11 +183,6 @@ private:
     /// Clips the closed polygon in clip_in to the clip rectangle, as an area, and draws what is left.
     void fill_clipped_polygon();
     void draw_large_circle(double cx, double cy, double r);
-    /// Whether \a q lies in the clip rectangle (false for NaN).
-    bool inside(const QPointF& q) const
-    {
-        return q.x() >= clip.left() && q.x() <= clip.right() && q.y() >= clip.top() && q.y() <= clip.bottom();
-    }
     /// Puts the brush that point markers of the style need on the painter, keeping the host's aside.
     void take_brush_for_markers();
     /// Gives the host's brush back before a closed shape, if markers took it and it is still theirs.
