@@ -89,7 +89,7 @@ public:
     void draw() override;
     /// Whether a drag is pending: a plain left press grabbed a point that no plain left release has let go
     /// yet. Only observes.
-    bool is_dragging() const { return on_first; }
+    bool is_dragging() const override { return on_first; }
 
     /// Whether drags pan live: the picture follows the pointer instead of the line and label.
     bool live_panning() const { return live; }

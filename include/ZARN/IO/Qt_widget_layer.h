@@ -71,6 +71,9 @@ public:
 
     /// Whether the layer is active, that is served events and asked to draw by its widget.
     bool is_active() const { return active; }
+    /// Whether the layer holds a drag that a change of the window meanwhile would break: a pending zoom
+    /// rectangle, a pan's grab point. The wheel zoom waits while an active standard layer says so. False here.
+    virtual bool is_dragging() const { return false; }
 
     /// While this is an active standard layer, the widget's ordinary layers receive no events.
     bool does_eat_events = false;

@@ -48,7 +48,7 @@ public:
     }
 
     /// Whether a middle-button drag is in progress.
-    bool is_dragging() const { return pending; }
+    bool is_dragging() const override { return pending; }
 
     /// A plain middle press grabs the pressed point and shows the closed hand.
     void mousePressEvent(QMouseEvent* e) override;

@@ -81,9 +81,9 @@ protected:
     void deactivating() override;
 
 private:
-    /// Whether an active drag tool of \a w holds a position in pixels: the zoom rectangle's first corner,
-    /// the pan tool's or the middle button's grab point. The one question this layer asks of the other
-    /// standard layers, answered in the library, so that this header depends on no concrete tool.
+    /// Whether an active standard layer of \a w holds a drag (Qt_widget_layer::is_dragging()): the zoom
+    /// rectangle's first corner, the pan tool's or the middle button's grab point. The one question this
+    /// layer asks of the other standard layers.
     static bool drag_pending(const Qt_widget& w);
     /// Records the pending gesture's window in the widget's histories, once.
     void end_gesture();

@@ -69,7 +69,7 @@ public:
     void draw() override;
     /// Whether a rectangle is pending: its first corner is set, and no release, Escape or deactivation has
     /// finished or dropped it yet. Only observes.
-    bool is_dragging() const { return on_first; }
+    bool is_dragging() const override { return on_first; }
 
 protected:
     /// Saves focus policy and cursor, then takes strong focus and shows the cross cursor.
